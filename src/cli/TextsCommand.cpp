@@ -1,0 +1,23 @@
+#include "cli/Commands.h"
+
+#include "text/LanguageFile.h"
+#include "text/Messages.h"
+
+namespace velloran::cli {
+
+int runTexts(const Arguments& args, std::ostream& out, std::ostream& err) {
+    Messages messages;
+    if (args.size() == 2 && args[0] == "--language") {
+        if (!Read_Lang_File(messages, args[1])) {
+            err << "velloran-cli: cannot read the language file \"" << args[1] << "\"\n";
+            return 1;
+        }
+    } else if (!args.empty()) {
+        err << "Usage: velloran-cli texts [--language FILE]\n";
+        return 2;
+    }
+    out << languageFileText(messages);
+    return out ? 0 : 1;
+}
+
+} // namespace velloran::cli

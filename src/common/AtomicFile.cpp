@@ -1,0 +1,82 @@
+#include "common/AtomicFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace velloran {
+namespace {
+
+std::string describe(const std::filesystem::path& path, const std::string& what) {
+    return "Cannot write \"" + path.string() + "\": " + what;
+}
+
+std::filesystem::path temporaryPathFor(const std::filesystem::path& path) {
+    auto temp = path;
+    temp += ".tmp~";
+    return temp;
+}
+
+Result<void> writeTemporary(const std::filesystem::path& temp, const std::filesystem::path& target,
+                            std::string_view bytes) {
+    std::FILE* file = std::fopen(temp.string().c_str(), "wb");
+    if (!file)
+        return Error{describe(target, std::strerror(errno))};
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int writeErrno = errno;
+    const bool flushed = std::fflush(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !flushed || !closed) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        return Error{describe(target, std::strerror(written ? errno : writeErrno))};
+    }
+    return {};
+}
+
+} // namespace
+
+Result<void> writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    return writeFilesAtomically({{path, bytes}});
+}
+
+Result<void> writeFilesAtomically(const std::vector<FileContent>& files) {
+    std::vector<std::filesystem::path> temps;
+    auto discardTemps = [&temps] {
+        std::error_code ignored;
+        for (const auto& temp : temps)
+            std::filesystem::remove(temp, ignored);
+    };
+    for (const auto& file : files) {
+        temps.push_back(temporaryPathFor(file.path));
+        if (auto written = writeTemporary(temps.back(), file.path, file.bytes); !written) {
+            temps.pop_back();
+            discardTemps();
+            return written;
+        }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::error_code error;
+        std::filesystem::rename(temps[i], files[i].path, error);
+        if (error) {
+            discardTemps();
+            return Error{describe(files[i].path, error.message())};
+        }
+    }
+    return {};
+}
+
+Result<std::string> readWholeFile(const std::filesystem::path& path) {
+    std::error_code error;
+    std::ifstream in(path, std::ios::binary);
+    if (!std::filesystem::is_regular_file(path, error) || !in)
+        return Error{"Cannot read \"" + path.string() + "\""};
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return Error{"Cannot read \"" + path.string() + "\""};
+    return bytes;
+}
+
+} // namespace velloran

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "common/Result.h"
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace velloran {
+
+// Where a document failed to parse, for the user: "file.xml, line 3, column 7: Error parsing ..."
+struct XmlParseError {
+    std::string file;
+    int line = 0;
+    int column = 0;
+    std::string description;
+
+    std::string text() const;
+};
+
+// A document read from disk. Comments are kept as nodes, because every reader takes the document's
+// first node as its root whatever it is; an XML declaration is not a node. An element holding only
+// blanks keeps them, as a text value is taken unchanged.
+struct LoadedXml {
+    std::unique_ptr<pugi::xml_document> document;
+    std::optional<XmlParseError> parseError; // set when the file exists but is not well-formed
+};
+
+// Loads `path`. A missing file gives a null document and no error.
+LoadedXml loadXmlFile(const std::filesystem::path& path);
+
+// The document's first node, the root of every document of this system, whatever its name or kind.
+pugi::xml_node firstNode(const pugi::xml_document& document);
+
+// The text of the first child element named `name`; nullopt when there is none, or when its content
+// is not plain text. An empty element gives an empty text.
+std::optional<std::string> childText(pugi::xml_node parent, const char* name);
+
+// Serialises with tab indentation, UTF-8, no declaration; the writers add their own comment nodes.
+std::string xmlText(const pugi::xml_document& document);
+
+// Serialises and writes atomically.
+Result<void> saveXmlFile(const pugi::xml_document& document, const std::filesystem::path& path);
+
+} // namespace velloran

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace velloran {
+
+// Every message box of the program goes through this interface, so that tests can answer the
+// questions and record what was shown. Titles and button captions come from the toolkit.
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+
+    // Error icon, one OK button.
+    virtual void error(QWidget* parent, const QString& text) = 0;
+    // Warning icon, one OK button.
+    virtual void warning(QWidget* parent, const QString& text) = 0;
+    // Confirmation with Yes and No; true for Yes.
+    virtual bool question(QWidget* parent, const QString& text) = 0;
+    // OK and Cancel; true for OK. For confirming an action that replaces a file.
+    virtual bool confirm(QWidget* parent, const QString& text) = 0;
+};
+
+class QtMessageBoxes final : public MessageBoxes {
+public:
+    void error(QWidget* parent, const QString& text) override;
+    void warning(QWidget* parent, const QString& text) override;
+    bool question(QWidget* parent, const QString& text) override;
+    bool confirm(QWidget* parent, const QString& text) override;
+};
+
+} // namespace velloran

@@ -1,0 +1,48 @@
+#include "text/Messages.h"
+
+#include "text/LanguageFile.h"
+
+#include <string_view>
+
+namespace velloran {
+
+std::string_view englishLanguageFile(); // embedded English.lng
+
+Messages::Messages() { Set_Default_Messages(); }
+
+void Messages::Set_Default_Messages() {
+    texts_.fill(" ");
+    applyLanguageText(*this, decodeLanguageFile(englishLanguageFile()), Count);
+}
+
+const std::string& Messages::text(int number) const {
+    static const std::string blank = " ";
+    if (number < 0 || number >= Count)
+        return blank;
+    return texts_[static_cast<std::size_t>(number)];
+}
+
+void Messages::replace(int number, std::string text) {
+    if (number >= 0 && number < Count)
+        texts_[static_cast<std::size_t>(number)] = std::move(text);
+}
+
+std::string Messages::format(int number, std::initializer_list<std::int64_t> args) const {
+    return formatPercentD(text(number), args);
+}
+
+std::string formatPercentD(const std::string& pattern, std::initializer_list<std::int64_t> args) {
+    std::string out;
+    auto next = args.begin();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'd' && next != args.end()) {
+            out += std::to_string(*next++);
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+} // namespace velloran
