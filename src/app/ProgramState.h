@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace velloran {
 
@@ -17,6 +18,7 @@ struct ProgramState {
     std::filesystem::path Project_Dir;    // empty while no configuration is open
     std::filesystem::path ParGen_File;    // set by Set_Files
     std::filesystem::path LoRaWAN_Gateway_File;
+    std::vector<std::filesystem::path> Other_Family_Files; // documents of other converter families' editors
 
     std::string IP_Address = "192.168.2.205";
     std::string Current_Language = "English";

@@ -1,6 +1,31 @@
+// The configurator's program entry: creates every window once, main window first, and runs the
+// event loop until the main window closes.
+
+#include "app/ProgramState.h"
+#include "app/TFNew_Project.h"
+#include "app/TFOpenConf.h"
+#include "app/TFVelloranFirmWare.h"
+#include "common/gui/MessageBoxes.h"
+#include "text/Messages.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationDisplayName("Velloran");
+    using namespace velloran;
+
+    ProgramState state;
+    Messages messages;
+    QtMessageBoxes boxes;
+
+    // The main window's creation fills the state and the message table that the others read.
+    TFVelloranFirmWare mainWindow(state, messages, boxes, QApplication::applicationDirPath().toStdU16String());
+    TFVelloranFirmWare::Windows windows;
+    windows.newProject = new TFNew_Project(state, messages, boxes, &mainWindow);
+    windows.openConf = new TFOpenConf(state, messages, &mainWindow);
+    mainWindow.attachWindows(windows);
+
+    mainWindow.show();
+    return QApplication::exec();
 }

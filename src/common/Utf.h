@@ -27,3 +27,13 @@ std::string_view trimmed(std::string_view text);
 std::string upperAscii(std::string_view text);
 
 } // namespace velloran
+
+#include <filesystem>
+
+namespace velloran {
+
+// Paths from and to the UTF-8 texts the core keeps, whatever the platform's narrow encoding.
+std::filesystem::path pathFromUtf8(std::string_view utf8);
+std::string pathToUtf8(const std::filesystem::path& path);
+
+} // namespace velloran

@@ -1,0 +1,118 @@
+#include "app/Projects.h"
+
+#include "common/Utf.h"
+
+#include <system_error>
+
+namespace velloran {
+namespace {
+
+namespace fs = std::filesystem;
+
+void createFolder(const fs::path& path) {
+    std::error_code ignored;
+    fs::create_directory(path, ignored);
+}
+
+// The documents of the editors of other converter families: this program never reads or writes
+// them, but their paths belong to the project like the others.
+constexpr const char* kOtherFamilyDocuments[] = {
+    "ModbusM_SetAccess.xml",   "ModbusTCPM_SetAccess.xml", "BACnet_Master_Access.xml", "BACnet_Slave.xml",
+    "CAN_Rec_Frames.xml",      "CAN_Send_Frames.xml",      "SDO_Server_CANopen.xml",   "SDO_Client_CANopen.xml",
+    "PDO_CANopen.xml",         "DNETM_Net.xml",            "DNETM_DefOff.xml",         "DMX_Default_Values.xml",
+    "IEC_61850_Client.xml",    "TLS_Known_Cert.xml",       "IEC61850_Variables.xml",   "J1939_Rec_Frames.xml",
+    "J1939_Send_Frames.xml",   "MQTT_Set_Topic.xml",       "NMEA_Rec_Frames.xml",      "NMEA_Send_Frames.xml",
+    "OPC_UA_Client.xml",       "OPC_UA_Server.xml",        "SNMP_Manager.xml",         "SNMP_Trap.xml",
+    "EtherNetIP_Master_Rules.xml", "S7_Protocol.xml",      "KNX_SetAccess.xml",
+};
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) { return upperAscii(a) == upperAscii(b); }
+
+} // namespace
+
+void Init_Workspace(ProgramState& state, const fs::path& programDir) {
+    state.Program_Dir = programDir;
+    state.Master_Dir = programDir / "MASTER";
+    state.Projects_Dir = programDir / "PROJECTS";
+    state.Language_Dir = programDir / "LANGUAGE";
+    for (const auto* dir : {&state.Master_Dir, &state.Projects_Dir, &state.Language_Dir})
+        createFolder(*dir);
+}
+
+void Set_Files(ProgramState& state) {
+    state.Other_Family_Files.clear();
+    if (!state.projectOpen()) {
+        // no configuration: no document path, so nothing can be read or written by mistake
+        state.ParGen_File.clear();
+        state.LoRaWAN_Gateway_File.clear();
+        return;
+    }
+    state.ParGen_File = state.Project_Dir / "ParGen.xml";
+    state.LoRaWAN_Gateway_File = state.Project_Dir / "LoRaWAN_Gateway.xml";
+    for (const char* document : kOtherFamilyDocuments)
+        state.Other_Family_Files.push_back(state.Project_Dir / document);
+}
+
+bool isProjectFolderName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    if (name.find_first_of("/\\") != std::string::npos)
+        return false;
+    // a drive letter ("C:") would make the name absolute on Windows
+    const fs::path path = pathFromUtf8(name);
+    return !path.is_absolute() && !path.has_root_name();
+}
+
+CreateProjectOutcome Create_Project(ProgramState& state, const std::string& name) {
+    if (name.empty())
+        return CreateProjectOutcome::NameEmpty;
+    if (!isProjectFolderName(name))
+        return CreateProjectOutcome::NameInvalid;
+    const fs::path folder = state.Projects_Dir / pathFromUtf8(name);
+    std::error_code error;
+    if (fs::exists(folder, error))
+        return CreateProjectOutcome::FolderExists;
+    if (!fs::create_directory(folder, error) || error)
+        return CreateProjectOutcome::NameInvalid;
+    createFolder(folder / "bin");
+    state.Project_Name = name;
+    state.Project_Dir = folder;
+    Set_Files(state);
+    return CreateProjectOutcome::Created;
+}
+
+std::vector<std::string> listProjects(const fs::path& projectsDir) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(projectsDir, error), end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        if (it->is_directory(typeError))
+            names.push_back(pathToUtf8(it->path().filename()));
+    }
+    return names;
+}
+
+int preselectedProject(const std::vector<std::string>& names, const ProgramState& state) {
+    if (names.empty())
+        return -1;
+    const std::string open = state.projectOpen() ? pathToUtf8(state.Project_Dir.filename()) : std::string();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (equalIgnoringCase(names[i], open))
+            return static_cast<int>(i);
+    return 0;
+}
+
+void Open_Project(ProgramState& state, const std::string& name) {
+    state.Project_Name = name;
+    state.Project_Dir = name.empty() ? fs::path() : state.Projects_Dir / pathFromUtf8(name);
+    Set_Files(state);
+}
+
+void Reopen_Last_Project(ProgramState& state) {
+    std::error_code error;
+    const bool reopen = isProjectFolderName(state.Project_Name) &&
+                        fs::is_directory(state.Projects_Dir / pathFromUtf8(state.Project_Name), error);
+    state.Project_Dir = reopen ? state.Projects_Dir / pathFromUtf8(state.Project_Name) : fs::path();
+}
+
+} // namespace velloran

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/ProgramState.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velloran {
+
+// Lays the workspace beside the program: the paths of the state and the folders MASTER, PROJECTS
+// and LANGUAGE, each created when missing (a failure is not reported; start-up goes on).
+void Init_Workspace(ProgramState& state, const std::filesystem::path& programDir);
+
+// Recomputes every document path of the open configuration from Project_Dir.
+void Set_Files(ProgramState& state);
+
+// True when `name` names a folder directly inside PROJECTS: not empty, no "/" or "\", not "." or
+// "..", not absolute. A typed name is taken as it stands otherwise; the file system decides the rest.
+bool isProjectFolderName(const std::string& name);
+
+// Outcome of creating a configuration: 0 on success, else the message-table entry to show.
+enum class CreateProjectOutcome { Created = 0, NameInvalid = 105, FolderExists = 106, NameEmpty = 107 };
+
+// Creates PROJECTS/<name> with its bin folder and opens it.
+CreateProjectOutcome Create_Project(ProgramState& state, const std::string& name);
+
+// The names of the configuration folders, in the order the file system lists them.
+std::vector<std::string> listProjects(const std::filesystem::path& projectsDir);
+
+// Index of the entry to preselect in the open dialog: the open configuration, found ignoring letter
+// case, else the first entry; -1 for an empty list.
+int preselectedProject(const std::vector<std::string>& names, const ProgramState& state);
+
+// Opens the named configuration; an empty name leaves none open.
+void Open_Project(ProgramState& state, const std::string& name);
+
+// At start-up: reopens the remembered configuration when its folder still exists and its name is a
+// plain folder name. Project_Name is kept either way, so it is written back at close.
+void Reopen_Last_Project(ProgramState& state);
+
+} // namespace velloran

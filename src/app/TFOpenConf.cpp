@@ -1,0 +1,76 @@
+#include "app/TFOpenConf.h"
+
+#include "app/ProgramState.h"
+#include "app/Projects.h"
+#include "common/gui/TitlePanel.h"
+#include "text/Messages.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velloran {
+
+TFOpenConf::TFOpenConf(const ProgramState& state, const Messages& messages, QWidget* parent)
+    : QDialog(parent), state_(state), messages_(messages),
+      title_(new TitlePanel(QString::fromStdString(state.SW_Code), this)), Label1(new QLabel(this)),
+      ListBox1(new QListWidget(this)), Btn_OK(new QPushButton(this)), Btn_Cancel(new QPushButton(this)) {
+    setObjectName("TFOpenConf");
+    Label1->setObjectName("Label1");
+    ListBox1->setObjectName("ListBox1");
+    Btn_OK->setObjectName("Btn_OK");
+    Btn_Cancel->setObjectName("Btn_Cancel");
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Btn_OK);
+    buttons->addWidget(Btn_Cancel);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 4, 16, 0);
+    body->addWidget(Label1);
+    body->addWidget(ListBox1, 1);
+    body->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 12);
+    layout->addWidget(title_);
+    layout->addLayout(body, 1);
+    resize(377, 351);
+
+    connect(ListBox1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { nameConf_ = item->text().toStdString(); });
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Set_Lang();
+}
+
+void TFOpenConf::Set_Lang() {
+    auto text = [this](int n) { return QString::fromStdString(messages_[n]); };
+    setWindowTitle(text(200));
+    title_->setDescription(text(201));
+    Label1->setText(text(202));
+    Btn_OK->setText(text(203));
+    Btn_Cancel->setText(text(204));
+    ListBox1->setToolTip(text(205));
+    Btn_OK->setToolTip(text(206));
+    Btn_Cancel->setToolTip(text(207));
+}
+
+void TFOpenConf::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    fillList();
+}
+
+void TFOpenConf::fillList() {
+    SL = listProjects(state_.Projects_Dir);
+    ListBox1->clear();
+    for (const auto& name : SL)
+        ListBox1->addItem(QString::fromStdString(name));
+    const int selected = preselectedProject(SL, state_);
+    nameConf_ = selected < 0 ? std::string() : SL[static_cast<std::size_t>(selected)];
+    ListBox1->setCurrentRow(selected);
+}
+
+} // namespace velloran

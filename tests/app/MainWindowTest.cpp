@@ -1,0 +1,169 @@
+#include "app/ProgramState.h"
+#include "app/TFNew_Project.h"
+#include "app/TFOpenConf.h"
+#include "app/TFVelloranFirmWare.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "support/TempDir.h"
+#include "text/Messages.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace velloran {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MainWindow : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    ProgramState state;
+    Messages messages;
+    test::ScriptedMessageBoxes boxes;
+    std::unique_ptr<TFVelloranFirmWare> window;
+    TFNew_Project* newProject = nullptr;
+    TFOpenConf* openConf = nullptr;
+
+    void start() {
+        window = std::make_unique<TFVelloranFirmWare>(state, messages, boxes, dir.path());
+        newProject = new TFNew_Project(state, messages, boxes, window.get());
+        openConf = new TFOpenConf(state, messages, window.get());
+        window->attachWindows({newProject, openConf, nullptr});
+    }
+    QString label(const char* name) { return window->findChild<QLabel*>(name)->text(); }
+    void click(QWidget* parent, const char* name) { parent->findChild<QAbstractButton*>(name)->click(); }
+    void createProject(const QString& name) {
+        test::whenShown(newProject, [this, name] {
+            newProject->findChild<QLineEdit*>("E_New_Proj")->setText(name);
+            click(newProject, "Btn_OK");
+            if (newProject->isVisible())
+                click(newProject, "Btn_Cancel");
+        });
+        click(window.get(), "Btn_New");
+    }
+};
+
+TEST_F(MainWindow, FirstStartLaysTheWorkspaceAndShowsNoConfiguration) {
+    start();
+    for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"})
+        EXPECT_TRUE(fs::is_directory(dir.path() / folder)) << folder;
+    EXPECT_EQ(label("L_Name_Conf"), "None Configuration Opened ");
+    EXPECT_EQ(label("L_Name_Conf_L2"), "Use Step1 to open or create new configuration");
+    EXPECT_EQ(window->windowTitle(), "Zembra - Configurator QL8140 Modbus Slave / LoRaWAN Gateway ");
+    EXPECT_EQ(label("L_SW_Code"), "QL8140");
+    EXPECT_EQ(window->findChild<QPushButton*>("Btn_CreateBin")->text(), "Update Device");
+    EXPECT_EQ(window->findChild<QToolButton*>("Btn_Opz")->toolTip(), "Options");
+    EXPECT_EQ(window->size(), QSize(694, 396));
+}
+
+TEST_F(MainWindow, StepsRefuseWithoutAConfiguration) {
+    start();
+    for (const char* step : {"Btn_Prm_Gen", "Btn_LoRaWAN_Access", "Btn_CreateBin"})
+        click(window.get(), step);
+    EXPECT_EQ(boxes.texts(), QStringList(3, "Error! Project not Valid"));
+}
+
+TEST_F(MainWindow, CreatingAConfigurationChangesTheLabelsAtOnce) {
+    start();
+    createProject("Plant A");
+    EXPECT_TRUE(fs::is_directory(dir.path() / "PROJECTS" / "Plant A" / "bin"));
+    EXPECT_EQ(label("L_Name_Conf"), "Opened Configuration of the Converter : ");
+    EXPECT_EQ(label("L_Name_Conf_L2"), "Plant A");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MainWindow, RefusedNamesShowTheirErrorAndKeepTheDialogOpen) {
+    start();
+    fs::create_directories(dir.path() / "PROJECTS" / "Taken");
+    for (const char* name : {"", "Taken", "../escape"}) {
+        bool stayedOpen = false;
+        test::whenShown(newProject, [&] {
+            newProject->findChild<QLineEdit*>("E_New_Proj")->setText(name);
+            click(newProject, "Btn_OK");
+            stayedOpen = newProject->isVisible();
+            click(newProject, "Btn_Cancel");
+        });
+        click(window.get(), "Btn_New");
+        EXPECT_TRUE(stayedOpen) << name;
+    }
+    EXPECT_EQ(boxes.texts(), (QStringList{"Error! Name Project is not valid",
+                                          "Error! Name project is not valid because directory already exists",
+                                          "Error! Name project is not valid"}));
+    EXPECT_FALSE(state.projectOpen());
+    EXPECT_FALSE(fs::exists(dir.path() / "escape"));
+}
+
+TEST_F(MainWindow, OpenPreselectsTheOpenConfigurationAndCancelChangesNothing) {
+    fs::create_directories(dir.path() / "PROJECTS" / "Alpha");
+    fs::create_directories(dir.path() / "PROJECTS" / "Beta");
+    start();
+    createProject("Gamma");
+    QString preselected;
+    test::whenShown(openConf, [&] {
+        preselected = openConf->findChild<QListWidget*>("ListBox1")->currentItem()->text();
+        click(openConf, "Btn_Cancel");
+    });
+    click(window.get(), "Btn_Open");
+    EXPECT_EQ(preselected, "Gamma");
+    EXPECT_EQ(label("L_Name_Conf_L2"), "Gamma");
+
+    test::whenShown(openConf, [&] {
+        auto* list = openConf->findChild<QListWidget*>("ListBox1");
+        const auto alpha = list->findItems("Alpha", Qt::MatchExactly).front();
+        emit list->itemClicked(alpha);
+        click(openConf, "Btn_OK");
+    });
+    click(window.get(), "Btn_Open");
+    EXPECT_EQ(state.Project_Name, "Alpha");
+    EXPECT_EQ(label("L_Name_Conf_L2"), "Alpha");
+}
+
+TEST_F(MainWindow, ClosingWritesTheSettingsAndTheNextStartReopens) {
+    start();
+    createProject("Plant A");
+    window->close();
+    ASSERT_TRUE(fs::exists(dir.path() / "Velloran.xml"));
+
+    ProgramState next;
+    state = next;
+    start();
+    EXPECT_EQ(state.Project_Dir, dir.path() / "PROJECTS" / "Plant A");
+    EXPECT_EQ(label("L_Name_Conf_L2"), "Plant A");
+}
+
+TEST_F(MainWindow, RememberedConfigurationWhoseFolderIsGoneIsNotOpened) {
+    dir.write("Velloran.xml", "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj></Conf_Settings>");
+    start();
+    EXPECT_FALSE(state.projectOpen());
+    EXPECT_EQ(label("L_Name_Conf"), "None Configuration Opened ");
+    window->close();
+    EXPECT_NE(test::readFile(dir.path() / "Velloran.xml").find("<projectname>Gone</projectname>"), std::string::npos);
+}
+
+TEST_F(MainWindow, MakersAddressOpensTheHomePage) {
+    start();
+    QUrl opened;
+    window->setUrlOpener([&](const QUrl& url) { opened = url; });
+    emit window->findChild<QLabel*>("L_Zembra")->linkActivated(QString());
+    EXPECT_EQ(opened.path(), "/HOME/default.asp");
+    EXPECT_EQ(opened.query(), "frompg=QL8140");
+}
+
+TEST_F(MainWindow, SettingsThatCannotBeWrittenAreReportedAndTheWindowStillCloses) {
+    start();
+    fs::create_directories(dir.path() / "Velloran.xml" / "blocked");
+    window->show();
+    EXPECT_TRUE(window->close());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, "error");
+    EXPECT_TRUE(boxes.shown[0].text.contains("Velloran.xml"));
+}
+
+} // namespace
+} // namespace velloran

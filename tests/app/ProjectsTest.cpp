@@ -1,0 +1,92 @@
+#include "app/Projects.h"
+
+#include "support/CaseName.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace velloran {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Projects : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    ProgramState state;
+
+    void SetUp() override { Init_Workspace(state, dir.path()); }
+};
+
+TEST_F(Projects, WorkspaceFoldersAreCreatedBesideTheProgram) {
+    EXPECT_TRUE(fs::is_directory(dir.path() / "MASTER"));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "PROJECTS"));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "LANGUAGE"));
+    EXPECT_EQ(state.Projects_Dir, dir.path() / "PROJECTS");
+}
+
+TEST_F(Projects, CreatingANameWithABlankMakesTheFolderAndItsBin) {
+    ASSERT_EQ(Create_Project(state, "Plant A"), CreateProjectOutcome::Created);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "PROJECTS" / "Plant A" / "bin"));
+    EXPECT_EQ(state.Project_Name, "Plant A");
+    EXPECT_EQ(state.Project_Dir, dir.path() / "PROJECTS" / "Plant A");
+    EXPECT_EQ(state.ParGen_File, state.Project_Dir / "ParGen.xml");
+    EXPECT_EQ(state.LoRaWAN_Gateway_File, state.Project_Dir / "LoRaWAN_Gateway.xml");
+    EXPECT_EQ(state.Other_Family_Files.size(), 27u);
+}
+
+TEST_F(Projects, RefusedNamesLeaveTheOpenConfigurationAndCreateNothing) {
+    ASSERT_EQ(Create_Project(state, "Open"), CreateProjectOutcome::Created);
+    EXPECT_EQ(Create_Project(state, ""), CreateProjectOutcome::NameEmpty);
+    EXPECT_EQ(Create_Project(state, "Open"), CreateProjectOutcome::FolderExists);
+    for (const char* escaping : {"..", ".", "../outside", "a/b", "a\\b", "/tmp/velloran-abs"})
+        EXPECT_EQ(Create_Project(state, escaping), CreateProjectOutcome::NameInvalid) << escaping;
+    EXPECT_EQ(state.Project_Name, "Open");
+    EXPECT_FALSE(fs::exists(dir.path() / "outside"));
+    EXPECT_FALSE(fs::exists("/tmp/velloran-abs"));
+    EXPECT_EQ(listProjects(state.Projects_Dir), std::vector<std::string>{"Open"});
+}
+
+TEST_F(Projects, ListingHoldsFoldersOnlyAndPreselectsIgnoringCase) {
+    fs::create_directories(state.Projects_Dir / "Alpha");
+    fs::create_directories(state.Projects_Dir / "Beta");
+    dir.write("PROJECTS/notes.txt", "x");
+    auto names = listProjects(state.Projects_Dir);
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names, (std::vector<std::string>{"Alpha", "Beta"}));
+
+    state.Project_Dir = state.Projects_Dir / "BETA";
+    EXPECT_EQ(preselectedProject(names, state), 1);
+    state.Project_Dir.clear();
+    EXPECT_EQ(preselectedProject(names, state), 0);
+    EXPECT_EQ(preselectedProject({}, state), -1);
+}
+
+TEST_F(Projects, OpeningAnEmptyNameLeavesNoConfigurationOpen) {
+    Open_Project(state, "Alpha");
+    EXPECT_EQ(state.Project_Dir, state.Projects_Dir / "Alpha");
+    Open_Project(state, "");
+    EXPECT_FALSE(state.projectOpen());
+    EXPECT_TRUE(state.ParGen_File.empty());
+}
+
+TEST_F(Projects, RememberedConfigurationIsReopenedOnlyWhenItsFolderExists) {
+    state.Project_Name = "Gone";
+    Reopen_Last_Project(state);
+    EXPECT_FALSE(state.projectOpen());
+    EXPECT_EQ(state.Project_Name, "Gone");
+
+    fs::create_directories(state.Projects_Dir / "Here");
+    state.Project_Name = "Here";
+    Reopen_Last_Project(state);
+    EXPECT_EQ(state.Project_Dir, state.Projects_Dir / "Here");
+
+    state.Project_Name = "..";
+    Reopen_Last_Project(state);
+    EXPECT_FALSE(state.projectOpen());
+}
+
+} // namespace
+} // namespace velloran
