@@ -1,0 +1,87 @@
+#pragma once
+
+#include "common/Defaults.h"
+#include "params/RadioLists.h"
+
+#include <string>
+#include <string_view>
+
+namespace velloran {
+
+// The communication parameters of one project, one field per element of ParGen.xml and named after
+// it. Texts are kept as typed: numbers are only checked when the user confirms. A list field holds
+// the index of the chosen item, -1 when none is chosen. The defaults are those of a new project.
+//
+// LoRaWAN_Mode has no field: this converter works only as a LoRaWAN gateway, so the document
+// always says "Gateway" whatever a loaded file held.
+struct ParGenRecord {
+    // Ethernet connection
+    std::string Eth_Conn_Device_Name;
+    bool Eth_Conn_DHCP_Cable = false;
+    bool Eth_Conn_DHCP_WiFi = false; // no Wi-Fi on this converter: never loaded, always off
+    bool Eth_Conn_Enable_DNS = false;
+    std::string Eth_Conn_Primary_DNS1 = "8";
+    std::string Eth_Conn_Primary_DNS2 = "8";
+    std::string Eth_Conn_Primary_DNS3 = "8";
+    std::string Eth_Conn_Primary_DNS4 = "8";
+    std::string Eth_Conn_Secondary_DNS1 = "8";
+    std::string Eth_Conn_Secondary_DNS2 = "8";
+    std::string Eth_Conn_Secondary_DNS3 = "8";
+    std::string Eth_Conn_Secondary_DNS4 = "8";
+
+    // LoRaWAN; the end-node fields (server to keys, class) are not edited here but kept as loaded
+    int LoRaWAN_RF_Band = 0; // LoRaWAN_RF_Band_Items
+    std::string LoRaWAN_Server_Address = DefaultNetworkServer;
+    std::string LoRaWAN_Server_Port_Up = "1780";
+    std::string LoRaWAN_Server_Port_Down = "1780";
+    std::string LoRaWAN_KeepAlive_Interval = "10";
+    int LoRaWAN_Network_Type = 0; // LoRaWAN_Network_Type_Items
+    bool LoRaWAN_Adaptive_DataRate = false;
+    int LoRaWAN_DataRate = 0; // dataRateItems of the band
+    int LoRaWAN_Transmission_Type = 0;
+    std::string LoRaWAN_Join_EUI;
+    int LoRaWAN_Activation_Method = 0;
+    std::string LoRaWAN_Device_Address;
+    std::string LoRaWAN_Network_Session_Key;
+    std::string LoRaWAN_Application_Session_Key;
+    std::string LoRaWAN_Application_Key;
+    int LoRaWAN_Class = 0;
+    std::string LoRaWAN_Diagostic_Position = "0"; // first byte of the diagnostic area in the data area
+    int LoRaWAN_RX2_Datarate = 0;                 // rx2DatarateItems of the band
+    int LoRaWAN_Frequency_Sub_Band = 0;           // LoRaWAN_FreqSubBand_Items
+
+    // Modbus slave serial line
+    int MODBUS_SLAVE_SERIAL = 0;   // ModbusSlave_Serial_Items
+    int MODBUS_SLAVE_BAUDRATE = 7; // 115200
+    int MODBUS_SLAVE_PARITY = 0;
+    int MODBUS_SLAVE_STOPBITS = 0;
+    std::string MODBUS_SLAVE_IDDEVICE = "10";
+    bool MODBUS_SLAVE_READ_INPUT_REGISTER = true;
+
+    // Ethernet address of the converter
+    std::string Ethernet_IP1 = "192";
+    std::string Ethernet_IP2 = "168";
+    std::string Ethernet_IP3 = "0";
+    std::string Ethernet_IP4 = "5";
+    std::string Ethernet_SM1 = "255";
+    std::string Ethernet_SM2 = "255";
+    std::string Ethernet_SM3 = "255";
+    std::string Ethernet_SM4 = "0";
+    std::string Ethernet_GAT1 = "192";
+    std::string Ethernet_GAT2 = "168";
+    std::string Ethernet_GAT3 = "0";
+    std::string Ethernet_GAT4 = "1";
+    bool Ethernet_EN_GAT = false;
+};
+
+// The text of item `index`, or the empty text when `index` chooses none.
+std::string_view itemText(ItemList items, int index);
+
+// The chosen band's text; empty when no band is chosen.
+std::string_view bandText(const ParGenRecord& record);
+
+// Refills the band's data-rate and RX2 choices: both go back to the first item of the band's lists
+// (none when a list is empty). The sub-band is kept.
+void Change_LoRaWAN_DataRate(ParGenRecord& record);
+
+} // namespace velloran
