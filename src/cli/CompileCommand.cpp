@@ -1,10 +1,23 @@
 #include "cli/Commands.h"
+#include "compiler/Banks.h"
 
 namespace velloran::cli {
 
-int runCompile(const Arguments&, std::ostream&, std::ostream& err) {
-    err << "velloran-cli: this command is not available yet\n";
-    return 2;
+int runCompile(const Arguments& args, std::ostream&, std::ostream& err) {
+    if (args.size() != 1) {
+        err << "Usage: velloran-cli compile PROJECT_DIR\n";
+        return 2;
+    }
+    const auto banks = compiler::Compile_Banks(args[0]);
+    if (!banks) {
+        err << "velloran-cli: " << banks.error().text << '\n';
+        return 1;
+    }
+    if (const auto saved = compiler::Save_Banks(args[0], banks.value()); !saved) {
+        err << "velloran-cli: " << saved.error().text << '\n';
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace velloran::cli

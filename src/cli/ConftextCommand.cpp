@@ -1,10 +1,21 @@
 #include "cli/Commands.h"
+#include "compiler/Banks.h"
 
 namespace velloran::cli {
 
-int runConftext(const Arguments&, std::ostream&, std::ostream& err) {
-    err << "velloran-cli: this command is not available yet\n";
-    return 2;
+int runConftext(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) {
+        err << "Usage: velloran-cli conftext PROJECT_DIR\n";
+        return 2;
+    }
+    const auto lines = compiler::Configuration_Text(args[0]);
+    if (!lines) {
+        err << "velloran-cli: " << lines.error().text << '\n';
+        return 1;
+    }
+    for (const std::string& line : lines.value())
+        out << line << '\n';
+    return out ? 0 : 1;
 }
 
 } // namespace velloran::cli

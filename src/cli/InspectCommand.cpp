@@ -1,10 +1,23 @@
 #include "cli/Commands.h"
+#include "common/AtomicFile.h"
+#include "compiler/ImageDescription.h"
 
 namespace velloran::cli {
 
-int runInspect(const Arguments&, std::ostream&, std::ostream& err) {
-    err << "velloran-cli: this command is not available yet\n";
-    return 2;
+// Exit 0 when the image passes its checks, 1 when it does not or cannot be read.
+int runInspect(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) {
+        err << "Usage: velloran-cli inspect FILE\n";
+        return 2;
+    }
+    const auto image = readWholeFile(args[0]);
+    if (!image) {
+        err << "velloran-cli: " << image.error().text << '\n';
+        return 1;
+    }
+    const auto description = compiler::describeImage(image.value());
+    out << description.text;
+    return description.consistent && out ? 0 : 1;
 }
 
 } // namespace velloran::cli

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "compiler/Banks.h"
+#include "compiler/ParameterRecord.h"
+#include "compiler/TLoRaWAN_Infos.h"
+#include "compiler/TLoRaWAN_ParGenl.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velloran::compiler {
+
+// One compilation of one project: everything the steps share, from the documents to the images.
+// Use each object for a single compile() or configurationText().
+class BankCompiler {
+public:
+    explicit BankCompiler(std::filesystem::path projectDir);
+
+    Result<CompiledBanks> compile();
+    Result<std::vector<std::string>> configurationText();
+
+private:
+    Result<void> readParameterDocument();
+    Result<void> readGatewayRulesDocument();
+    Result<std::string> bank2Image();
+
+    std::filesystem::path projectDir_;
+    ParameterRecord record_;
+    TLoRaWAN_ParGenl settings_;
+    TLoRaWAN_Infos infos_;
+};
+
+} // namespace velloran::compiler

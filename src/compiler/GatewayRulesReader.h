@@ -1,0 +1,19 @@
+#pragma once
+
+#include "common/Result.h"
+#include "compiler/TLoRaWAN_Infos.h"
+#include "compiler/TLoRaWAN_ParGenl.h"
+
+#include <pugixml.hpp>
+
+namespace velloran::compiler {
+
+// Appends the devices of LoRaWAN_Gateway.xml that compile (in gateway mode the enabled ones, in
+// end-node mode every one, with the converter's own identity) and their enabled rules to `infos`.
+// A null document gives no device. An enabled rule whose StartBit, NumberBits, PositionBit or, for a
+// downlink, Port is not a whole number stops the reading with an Error naming device, rule and
+// attribute by the numbers the installer sees.
+Result<void> readGatewayRules(pugi::xml_node document, const TLoRaWAN_ParGenl& settings,
+                              TLoRaWAN_Infos& infos);
+
+} // namespace velloran::compiler
