@@ -1,0 +1,167 @@
+#include "params/ParGenValidation.h"
+
+#include "support/CaseName.h"
+#include "text/Messages.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velloran {
+namespace {
+
+using R = ParGenRecord;
+
+std::optional<int> firstMessage(const ParGenRecord& record) {
+    const auto failure = Controllo_Dati(record);
+    return failure ? std::optional<int>(failure->message) : std::nullopt;
+}
+
+// The byte boxes: 0 to 255 when their condition holds, not looked at otherwise.
+struct ByteCase {
+    const char* name;
+    std::string R::*field;
+    int message;
+    bool R::*condition; // nullptr: always checked
+};
+
+class ByteBox : public ::testing::TestWithParam<ByteCase> {
+protected:
+    ParGenRecord withText(const std::string& text, bool conditionOn) {
+        ParGenRecord record;
+        if (GetParam().condition)
+            record.*GetParam().condition = conditionOn;
+        record.*GetParam().field = text;
+        return record;
+    }
+};
+
+TEST_P(ByteBox, AcceptsZeroTo255AndNothingElse) {
+    for (const char* good : {"0", "255", " 7", "$FF"})
+        EXPECT_EQ(firstMessage(withText(good, true)), std::nullopt) << '"' << good << '"';
+    for (const char* bad : {"256", "-1", "", "abc", "12 "})
+        EXPECT_EQ(firstMessage(withText(bad, true)), GetParam().message) << '"' << bad << '"';
+    if (GetParam().condition)
+        EXPECT_EQ(firstMessage(withText("abc", false)), std::nullopt) << "its box unticked";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ByteBox,
+    ::testing::Values(ByteCase{"PrimaryDns1", &R::Eth_Conn_Primary_DNS1, 1051, &R::Eth_Conn_Enable_DNS},
+                      ByteCase{"PrimaryDns2", &R::Eth_Conn_Primary_DNS2, 1052, &R::Eth_Conn_Enable_DNS},
+                      ByteCase{"PrimaryDns3", &R::Eth_Conn_Primary_DNS3, 1053, &R::Eth_Conn_Enable_DNS},
+                      ByteCase{"PrimaryDns4", &R::Eth_Conn_Primary_DNS4, 1054, &R::Eth_Conn_Enable_DNS},
+                      ByteCase{"SecondaryDns1", &R::Eth_Conn_Secondary_DNS1, 1055, &R::Eth_Conn_Enable_DNS},
+                      ByteCase{"SecondaryDns2", &R::Eth_Conn_Secondary_DNS2, 1056, &R::Eth_Conn_Enable_DNS},
+                      ByteCase{"SecondaryDns3", &R::Eth_Conn_Secondary_DNS3, 1057, &R::Eth_Conn_Enable_DNS},
+                      ByteCase{"SecondaryDns4", &R::Eth_Conn_Secondary_DNS4, 1058, &R::Eth_Conn_Enable_DNS},
+                      ByteCase{"Ip1", &R::Ethernet_IP1, 1142, nullptr},
+                      ByteCase{"Ip2", &R::Ethernet_IP2, 1143, nullptr},
+                      ByteCase{"Ip3", &R::Ethernet_IP3, 1144, nullptr},
+                      ByteCase{"Ip4", &R::Ethernet_IP4, 1145, nullptr},
+                      ByteCase{"Mask1", &R::Ethernet_SM1, 1146, nullptr},
+                      ByteCase{"Mask2", &R::Ethernet_SM2, 1147, nullptr},
+                      ByteCase{"Mask3", &R::Ethernet_SM3, 1148, nullptr},
+                      ByteCase{"Mask4", &R::Ethernet_SM4, 1149, nullptr},
+                      ByteCase{"Gateway1", &R::Ethernet_GAT1, 1150, &R::Ethernet_EN_GAT},
+                      ByteCase{"Gateway2", &R::Ethernet_GAT2, 1151, &R::Ethernet_EN_GAT},
+                      ByteCase{"Gateway3", &R::Ethernet_GAT3, 1152, &R::Ethernet_EN_GAT},
+                      ByteCase{"Gateway4", &R::Ethernet_GAT4, 1153, &R::Ethernet_EN_GAT}),
+    test::CaseName{});
+
+struct RuleCase {
+    const char* name;
+    void (*change)(ParGenRecord&);
+    std::optional<int> message;
+};
+
+class Rule : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(Rule, GivesItsMessageOnlyBeyondItsBoundary) {
+    ParGenRecord record;
+    GetParam().change(record);
+    EXPECT_EQ(firstMessage(record), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Rule,
+    ::testing::Values(
+        RuleCase{"Defaults", [](R&) {}, std::nullopt},
+        RuleCase{"NoBand", [](R& r) { r.LoRaWAN_RF_Band = -1; }, 1396},
+        RuleCase{"NoNetworkType", [](R& r) { r.LoRaWAN_Network_Type = -1; }, 1397},
+        RuleCase{"DiagnosticAtDataAreaEnd", [](R& r) { r.LoRaWAN_Diagostic_Position = "1536"; }, std::nullopt},
+        RuleCase{"DiagnosticBeyondDataArea", [](R& r) { r.LoRaWAN_Diagostic_Position = "1537"; }, 1408},
+        RuleCase{"DiagnosticNegative", [](R& r) { r.LoRaWAN_Diagostic_Position = "-1"; }, 1408},
+        RuleCase{"DiagnosticEmpty", [](R& r) { r.LoRaWAN_Diagostic_Position = ""; }, 1408},
+        RuleCase{"TwoStopBitsNoParity", [](R& r) { r.MODBUS_SLAVE_STOPBITS = 1; }, std::nullopt},
+        RuleCase{"TwoStopBitsOddParity",
+                 [](R& r) {
+                     r.MODBUS_SLAVE_STOPBITS = 1;
+                     r.MODBUS_SLAVE_PARITY = 1;
+                 },
+                 1063},
+        RuleCase{"OneStopBitEvenParity", [](R& r) { r.MODBUS_SLAVE_PARITY = 2; }, std::nullopt},
+        RuleCase{"NoStopBitsChosenEvenParity",
+                 [](R& r) {
+                     r.MODBUS_SLAVE_STOPBITS = -1;
+                     r.MODBUS_SLAVE_PARITY = 2;
+                 },
+                 std::nullopt},
+        RuleCase{"IdDeviceZero", [](R& r) { r.MODBUS_SLAVE_IDDEVICE = "0"; }, 1064},
+        RuleCase{"IdDeviceOne", [](R& r) { r.MODBUS_SLAVE_IDDEVICE = "1"; }, std::nullopt},
+        RuleCase{"IdDevice247", [](R& r) { r.MODBUS_SLAVE_IDDEVICE = "247"; }, std::nullopt},
+        RuleCase{"IdDevice248", [](R& r) { r.MODBUS_SLAVE_IDDEVICE = "248"; }, 1064},
+        RuleCase{"AddressCheckedWithDhcpOn",
+                 [](R& r) {
+                     r.Eth_Conn_DHCP_Cable = true;
+                     r.Ethernet_IP1 = "300";
+                 },
+                 1142},
+        RuleCase{"HiddenFieldsNotChecked",
+                 [](R& r) {
+                     r.LoRaWAN_Server_Port_Up = "99999";
+                     r.LoRaWAN_DataRate = -1;
+                     r.LoRaWAN_RX2_Datarate = -1;
+                     r.LoRaWAN_Join_EUI = "XYZ";
+                 },
+                 std::nullopt}),
+    test::CaseName{});
+
+ParGenRecord withManyFailures() {
+    ParGenRecord record;
+    record.Eth_Conn_Enable_DNS = true;
+    record.Eth_Conn_Secondary_DNS4 = "";
+    record.LoRaWAN_RF_Band = -1;
+    record.MODBUS_SLAVE_STOPBITS = 1;
+    record.MODBUS_SLAVE_PARITY = 2;
+    record.MODBUS_SLAVE_IDDEVICE = "0";
+    record.Ethernet_IP1 = "abc";
+    record.Ethernet_EN_GAT = true;
+    record.Ethernet_GAT4 = "999";
+    return record;
+}
+
+TEST(Controllo_Dati, FirstFailureInCheckOrderWins) {
+    EXPECT_EQ(firstMessage(withManyFailures()), 1058);
+    std::vector<int> order;
+    for (const auto& failure : allCheckFailures(withManyFailures()))
+        order.push_back(failure.message);
+    EXPECT_EQ(order, (std::vector<int>{1058, 1396, 1063, 1064, 1142, 1153}));
+}
+
+TEST(Controllo_Dati, MessageReadsAsTheUserSeesIt) {
+    const Messages messages;
+    ParGenRecord record;
+    record.LoRaWAN_Diagostic_Position = "1537";
+    EXPECT_EQ(checkFailureText(messages, *Controllo_Dati(record)),
+              "Error LoRaWAN!! Diagnostic Position must be between 0 and 1536");
+    record = ParGenRecord{};
+    record.Ethernet_SM3 = "256";
+    EXPECT_EQ(checkFailureText(messages, *Controllo_Dati(record)),
+              "Error Ethernet!! SubNet Mask 3 must be between 0 and 255");
+}
+
+} // namespace
+} // namespace velloran
