@@ -43,8 +43,9 @@ TEST_P(ByteBox, AcceptsZeroTo255AndNothingElse) {
         EXPECT_EQ(firstMessage(withText(good, true)), std::nullopt) << '"' << good << '"';
     for (const char* bad : {"256", "-1", "", "abc", "12 "})
         EXPECT_EQ(firstMessage(withText(bad, true)), GetParam().message) << '"' << bad << '"';
-    if (GetParam().condition)
+    if (GetParam().condition) {
         EXPECT_EQ(firstMessage(withText("abc", false)), std::nullopt) << "its box unticked";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
