@@ -1,10 +1,69 @@
 #include "cli/Commands.h"
 
-namespace velloran::cli {
+#include "params/ParGenDocument.h"
+#include "params/ParGenValidation.h"
+#include "text/Messages.h"
 
-int runCheck(const Arguments&, std::ostream&, std::ostream& err) {
-    err << "velloran-cli: this command is not available yet\n";
-    return 2;
+#include <filesystem>
+#include <optional>
+
+namespace velloran::cli {
+namespace {
+
+struct CheckRequest {
+    bool all = false;
+    std::filesystem::path projectDir;
+};
+
+std::optional<CheckRequest> parseCheckArguments(const Arguments& args) {
+    CheckRequest request;
+    std::size_t next = 0;
+    if (next < args.size() && args[next] == "--all") {
+        request.all = true;
+        ++next;
+    }
+    if (args.size() != next + 1)
+        return std::nullopt;
+    request.projectDir = args[next];
+    return request;
+}
+
+std::vector<CheckFailure> firstFailure(const ParGenRecord& record) {
+    const auto failure = Controllo_Dati(record);
+    return failure ? std::vector<CheckFailure>{*failure} : std::vector<CheckFailure>{};
+}
+
+// Prints the failures as the editor's error box would show them; the editor stops at the first.
+int reportFailures(const std::vector<CheckFailure>& failures, std::ostream& out) {
+    if (failures.empty()) {
+        out << "OK\n";
+        return 0;
+    }
+    const Messages messages;
+    for (const auto& failure : failures)
+        out << checkFailureText(messages, failure) << '\n';
+    return 1;
+}
+
+} // namespace
+
+int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const auto request = parseCheckArguments(args);
+    if (!request) {
+        err << "Usage: velloran-cli check [--all] PROJECT_DIR\n";
+        return 2;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(request->projectDir, error)) {
+        err << "velloran-cli: no project folder \"" << request->projectDir.string() << "\"\n";
+        return 2;
+    }
+    const auto loaded = loadParGen(request->projectDir / "ParGen.xml");
+    if (loaded.parseError) {
+        err << loaded.parseError->text() << '\n';
+        return 2;
+    }
+    return reportFailures(request->all ? allCheckFailures(loaded.record) : firstFailure(loaded.record), out);
 }
 
 } // namespace velloran::cli
