@@ -1,0 +1,152 @@
+#include "CompileProject.h"
+#include "Documents.h"
+#include "cli/Commands.h"
+#include "compiler/Banks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <unistd.h>
+
+namespace velloran::compiler {
+namespace {
+
+namespace fs = std::filesystem;
+using test::device;
+using test::gatewayDocument;
+using test::readFile;
+using test::TempDir;
+
+struct CommandRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+CommandRun run(int (*command)(const cli::Arguments&, std::ostream&, std::ostream&),
+               const cli::Arguments& args) {
+    std::ostringstream out, err;
+    const int exitCode = command(args, out, err);
+    return {exitCode, out.str(), err.str()};
+}
+
+CommandRun compileCommand(const TempDir& project) {
+    return run(cli::runCompile, {project.path().string()});
+}
+
+const std::string GoodRules = gatewayDocument(
+    device(R"(Enable="Y" DeviceEUI="0011223344556677")",
+           test::uplink(R"(StartTest="0" LenTest="2" HexTest="Y" ValueTest="0102")"), test::downlink("")));
+
+const std::string BadRules =
+    gatewayDocument(device(R"(Enable="Y")", "", test::rule(R"(Enable="Y" Port="1" StartBit="one")")));
+
+TEST(BankFiles, CompileWritesBothImagesIntoANewBinFolder) {
+    const TempDir project;
+    test::writeDocuments(project, {test::parGen(""), GoodRules});
+    const CommandRun result = compileCommand(project);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+
+    const auto banks = Compile_Banks(project.path());
+    ASSERT_TRUE(banks.ok());
+    EXPECT_EQ(readFile(project.path() / "bin" / "bank1.bin"), banks.value().bank1);
+    EXPECT_EQ(readFile(project.path() / "bin" / "bank2.bin"), banks.value().bank2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(project.path() / "bin"), fs::directory_iterator()), 2);
+}
+
+TEST(BankFiles, CompilingTwiceGivesIdenticalFiles) {
+    const TempDir project;
+    test::writeDocuments(project, {test::parGen("<LoRaWAN_RF_Band>US915</LoRaWAN_RF_Band>"), GoodRules});
+    ASSERT_EQ(compileCommand(project).exitCode, 0);
+    const std::string bank1 = readFile(project.path() / "bin" / "bank1.bin");
+    const std::string bank2 = readFile(project.path() / "bin" / "bank2.bin");
+    ASSERT_EQ(compileCommand(project).exitCode, 0);
+    EXPECT_EQ(readFile(project.path() / "bin" / "bank1.bin"), bank1);
+    EXPECT_EQ(readFile(project.path() / "bin" / "bank2.bin"), bank2);
+}
+
+TEST(BankFiles, AShorterBank2ReplacesALongerOneWhole) {
+    const TempDir project;
+    project.write("bin/bank2.bin", std::string(600000, 'x'));
+    ASSERT_EQ(compileCommand(project).exitCode, 0);
+    const std::string bank2 = readFile(project.path() / "bin" / "bank2.bin");
+    EXPECT_EQ(bank2, Compile_Banks(project.path()).value().bank2);
+    EXPECT_EQ(bank2.back(), '\0');
+}
+
+// Earlier images that a failed compilation must leave as they are.
+void writeOldImages(const TempDir& project) {
+    project.write("bin/bank1.bin", "old bank 1");
+    project.write("bin/bank2.bin", "old bank 2");
+}
+
+void expectOldImages(const TempDir& project) {
+    EXPECT_EQ(readFile(project.path() / "bin" / "bank1.bin"), "old bank 1");
+    EXPECT_EQ(readFile(project.path() / "bin" / "bank2.bin"), "old bank 2");
+    EXPECT_EQ(std::distance(fs::directory_iterator(project.path() / "bin"), fs::directory_iterator()), 2);
+}
+
+TEST(BankFiles, AnAbortedCompilationChangesNoFileAndSaysWhy) {
+    const TempDir project;
+    test::writeDocuments(project, {std::nullopt, BadRules});
+    writeOldImages(project);
+    const CommandRun result = compileCommand(project);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err,
+              "velloran-cli: Device 1, DownLink Rule 1: attribute StartBit \"one\" is not a whole number\n");
+    expectOldImages(project);
+}
+
+TEST(BankFiles, ATooLargeBank2ChangesNoFile) {
+    const TempDir project;
+    test::writeDocuments(
+        project, {std::nullopt,
+                  gatewayDocument(device(R"(Enable="Y")",
+                                         test::uplink("ValueTest=\"" + std::string(530000, 'v') + "\"")))});
+    writeOldImages(project);
+    const CommandRun result = compileCommand(project);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("524288"), std::string::npos) << result.err;
+    expectOldImages(project);
+}
+
+TEST(BankFiles, ABinThatIsNotAFolderIsAnError) {
+    const TempDir project;
+    project.write("bin", "not a folder");
+    const auto saved = Save_Banks(project.path(), {"1", "2"});
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(saved.error().text.find("Cannot create the folder"), std::string::npos) << saved.error().text;
+}
+
+TEST(BankFiles, AReadOnlyBinIsAnErrorAndKeepsTheOldImages) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind the superuser";
+    const TempDir project;
+    writeOldImages(project);
+    fs::permissions(project.path() / "bin", fs::perms::owner_read | fs::perms::owner_exec);
+    const auto saved = Save_Banks(project.path(), {"new 1", "new 2"});
+    fs::permissions(project.path() / "bin", fs::perms::owner_all);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(saved.error().text.find("bank1.bin"), std::string::npos) << saved.error().text;
+    expectOldImages(project);
+}
+
+TEST(BankFiles, CompileNeedsExactlyOneProjectFolder) {
+    EXPECT_EQ(run(cli::runCompile, {}).exitCode, 2);
+    EXPECT_EQ(run(cli::runConftext, {"a", "b"}).exitCode, 2);
+}
+
+TEST(ConftextCommand, PrintsTheTextTheCompilationEmbeds) {
+    const TempDir project;
+    test::writeDocuments(project, {test::parGen("<LoRaWAN_RF_Band>KR920</LoRaWAN_RF_Band>"), BadRules});
+    const CommandRun result = run(cli::runConftext, {project.path().string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    project.write("LoRaWAN_Gateway.xml", gatewayDocument(""));
+    const std::string bank2 = Compile_Banks(project.path()).value().bank2;
+    EXPECT_EQ(bank2.substr(36 + 9600), result.out + '\0');
+}
+
+} // namespace
+} // namespace velloran::compiler
