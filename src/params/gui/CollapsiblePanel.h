@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+class QVBoxLayout;
+
+namespace velloran {
+
+// A category panel of a scrolling column: a header button with the caption and a chevron, which
+// collapses and expands the panel's rows.
+class CollapsiblePanel : public QWidget {
+    Q_OBJECT
+public:
+    CollapsiblePanel(const QString& objectName, const QString& caption, QWidget* parent = nullptr);
+
+    QVBoxLayout* rows() const { return rows_; }
+    QWidget* content() const { return content_; }
+    QString caption() const;
+    bool isExpanded() const;
+    void setExpanded(bool expanded);
+
+private:
+    QToolButton* header_;
+    QWidget* content_;
+    QVBoxLayout* rows_;
+};
+
+} // namespace velloran

@@ -1,0 +1,456 @@
+#include "params/gui/TFParGen.h"
+
+#include "app/ProgramState.h"
+#include "common/gui/MessageBoxes.h"
+#include "common/gui/TitlePanel.h"
+#include "params/ParGenDocument.h"
+#include "params/ParGenElements.h"
+#include "params/ParGenValidation.h"
+#include "params/gui/CollapsiblePanel.h"
+#include "params/gui/HexKeyFilter.h"
+#include "text/Messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace velloran {
+namespace {
+
+constexpr int ClientWidth = 460; // held on resize; only the height can change
+constexpr int ClientHeight = 700;
+constexpr int TitleHeight = 69;
+constexpr int ButtonPanelHeight = 40;
+constexpr int RowHeight = 28;
+constexpr int LabelWidth = 150;
+constexpr int ControlWidth = 180;
+constexpr int ByteBoxWidth = 40;
+constexpr int DeviceNameLimit = 31; // characters the converter keeps of its host name
+
+// Dynamic property of an edit box: how many characters can be typed into it.
+constexpr const char* TypingLimit = "typingLimit";
+
+template <class Widget>
+Widget* named(const char* name, QWidget* parent = nullptr) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// A loaded text longer than the typing limit is shown whole; the limit only stops typing.
+void showText(QLineEdit* edit, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    const int limit = edit->property(TypingLimit).toInt();
+    if (limit > 0)
+        edit->setMaxLength(std::max(limit, static_cast<int>(shown.size())));
+    edit->setText(shown);
+}
+
+std::pair<int ParGenRecord::*, ItemsOf> listField(const ElementField& field) {
+    if (const auto* byText = std::get_if<ItemTextField>(&field))
+        return {byText->field, byText->items};
+    const auto& byIndex = std::get<ItemIndexField>(field);
+    return {byIndex.field, byIndex.items};
+}
+
+QString unreadableFileText(const QString& parseError) {
+    return QStringLiteral("The parameter file cannot be read:\n%1\n\nThe default values are shown. The file is "
+                          "replaced only if you confirm with OK.")
+        .arg(parseError);
+}
+
+QString replaceUnreadableFileText(const std::filesystem::path& file) {
+    return QStringLiteral("%1 could not be read when this window opened.\nReplace it with the values shown?")
+        .arg(QString::fromStdString(file.string()));
+}
+
+} // namespace
+
+TFParGen::TFParGen(ProgramState& state, const Messages& messages, MessageBoxes& boxes, QWidget* parent)
+    : QDialog(parent), state_(state), messages_(messages), boxes_(boxes), hexKeys_(new HexKeyFilter(this)) {
+    FormCreate();
+}
+
+void TFParGen::FormCreate() {
+    setObjectName(QStringLiteral("TFParGen"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(look::baseFont());
+    setFixedWidth(ClientWidth);
+    resize(ClientWidth, ClientHeight);
+    title_ = new TitlePanel(QString::fromStdString(state_.SW_Code), this);
+    title_->setFixedHeight(TitleHeight);
+    panelGroup_ = named<QScrollArea>("CPG", this);
+    panelGroup_->setWidgetResizable(true);
+    panelGroup_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(title_);
+    layout->addWidget(panelGroup_, 1);
+    layout->addWidget(buildButtons());
+    Order_TAB_Panels();
+    bindElements();
+    Move_GroupBoxs();
+    Set_Lang();
+}
+
+void TFParGen::Set_Lang() {
+    setWindowTitle(messageText(messages_, 400));
+    title_->setDescription(messageText(messages_, 401));
+    texts_.apply(messages_);
+}
+
+// The four panels in tab order; their captions are composed here once.
+void TFParGen::Order_TAB_Panels() {
+    auto* column = new QWidget;
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(2);
+    panelGroup_->setWidget(column);
+    buildEthernetConnection(addPanel("CP_Ethernet_Connection", 1, 406));
+    buildLoRaWAN(addPanel("CP_LoRaWAN", 2, 1337));
+    buildModbusSlave(addPanel("CP_Modbus_Slave", 3, 468));
+    buildEthernet(addPanel("CP_Ethernet", 4, 425));
+    columnLayout->addStretch(1);
+}
+
+CollapsiblePanel* TFParGen::addPanel(const char* name, int number, int captionMessage) {
+    const QString caption = QStringLiteral("%1. ").arg(number) + messageText(messages_, captionMessage);
+    auto* panel = new CollapsiblePanel(QString::fromLatin1(name), caption, panelGroup_->widget());
+    panelGroup_->widget()->layout()->addWidget(panel);
+    return panel;
+}
+
+void TFParGen::buildEthernetConnection(CollapsiblePanel* panel) {
+    auto* name = addEditRow(panel, "L_EthConn_Device_Name", 407, "E_EthConn_Device_Name", 408);
+    name->setProperty(TypingLimit, DeviceNameLimit);
+    dhcpCable_ = addCheckRow(panel, "CB_EthConn_En_DHCP_Cable", 409, 410);
+    dhcpWiFi_ = addCheckRow(panel, "CB_EthConn_En_DHCP_WiFi", 411, 412);
+    addCheckRow(panel, "CB_EthConn_Enable_DNS", 413, 414);
+    const auto primary = addAddressRow(panel, named<QLabel>("L_EthConn_Primary_DNS"), 415, "E_EthConn_Pri_DNS_IP", 416);
+    const auto secondary =
+        addAddressRow(panel, named<QLabel>("L_EthConn_Secondary_DNS"), 420, "E_EthConn_Sec_DNS_IP", 421);
+    chainPointKey(primary, secondary[0]);
+    chainPointKey(secondary, nullptr);
+}
+
+void TFParGen::buildLoRaWAN(CollapsiblePanel* panel) {
+    addListRow(panel, "L_LoRaWAN_RF_Band", 1338, "CB_LoRaWAN_RF_Band", 1369);
+    addListRow(panel, "L_LoRaWAN_Network_Type", 1374, "CB_LoRaWAN_Network_Type", 1375);
+    addEditRow(panel, "L_LoRaWAN_Diag_Pos", 1406, "E_LoRaWAN_Diag_Pos", 1407);
+    addListRow(panel, "L_LoRaWAN_RX2_Datarate", 1409, "CB_LoRaWAN_RX2_Datarate", 1410);
+    subBandRow_ = addListRow(panel, "L_LoRaWAN_FreqSubBand", 1411, "CB_LoRaWAN_FreqSubBand", 1412)->parentWidget();
+    buildHiddenKeyBoxes(panel->content());
+}
+
+// The end-node identifiers and keys are never shown, since this converter works only as a gateway;
+// their boxes carry the values through and type the way they always have.
+void TFParGen::buildHiddenKeyBoxes(QWidget* panel) {
+    const std::pair<const char*, int> keyBoxes[] = {
+        {"E_LoRaWAN_Join_EUI", 16},
+        {"E_LoRaWAN_Device_Address", 8},
+        {"E_LoRaWAN_Network_Session_Key", 32},
+        {"E_LoRaWAN_Application_Session_Key", 32},
+        {"E_LoRaWAN_Application_Key", 32},
+    };
+    for (const auto& [name, hexDigits] : keyBoxes) {
+        auto* box = named<QLineEdit>(name, panel);
+        box->setProperty(TypingLimit, hexDigits);
+        box->installEventFilter(hexKeys_);
+        box->hide();
+    }
+}
+
+void TFParGen::buildModbusSlave(CollapsiblePanel* panel) {
+    addListRow(panel, "L_ModbusSlave_Serial", 469, "CB_ModbusSlave_Serial", 470);
+    addListRow(panel, "L_ModbusSlave_Baudrate", 471, "CB_ModbusSlave_Baudrate", 472);
+    addListRow(panel, "L_ModbusSlave_Parity", 473, "CB_ModbusSlave_Parity", 474);
+    addListRow(panel, "L_ModbusSlave_StopBits", 475, "CB_ModbusSlave_StopBits", 476);
+    addEditRow(panel, "L_ModbusSlave_IDDevice", 477, "E_ModbusSlave_IDDevice", 478);
+    addCheckRow(panel, "CB_ModbusSlave_ReadInput", 479, 480);
+}
+
+void TFParGen::buildEthernet(CollapsiblePanel* panel) {
+    const auto ip = addAddressRow(panel, named<QLabel>("L_Ethernet_IP"), 426, "E_Ethernet_IP", 427);
+    const auto mask = addAddressRow(panel, named<QLabel>("L_Ethernet_SM"), 431, "E_Ethernet_SM", 432);
+    gatewayBox_ = named<QCheckBox>("CB_Ethernet_En_GAT");
+    texts_.hint(gatewayBox_, 437);
+    const auto gateway = addAddressRow(panel, gatewayBox_, 436, "E_Ethernet_GAT", 438);
+    chainPointKey(ip, mask[0]);
+    chainPointKey(mask, gateway[0]);
+    chainPointKey(gateway, nullptr);
+    for (const auto& row : {ip, mask, gateway})
+        ethernetAddressBoxes_.insert(ethernetAddressBoxes_.end(), row.begin(), row.end());
+}
+
+// One line of a panel: the caption (a label or a check box) and, beside it, its control.
+QWidget* TFParGen::addRow(CollapsiblePanel* panel, QWidget* lead, int leadMessage, QWidget* control) {
+    auto* row = new QWidget(panel->content());
+    row->setFixedHeight(RowHeight);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    lead->setParent(row);
+    layout->addWidget(lead, control ? 0 : 1);
+    if (control) {
+        lead->setFixedWidth(LabelWidth);
+        control->setParent(row);
+        layout->addWidget(control);
+        layout->addStretch(1);
+    }
+    texts_.caption(lead, leadMessage);
+    panel->rows()->addWidget(row);
+    return row;
+}
+
+QLineEdit* TFParGen::addEditRow(CollapsiblePanel* panel, const char* label, int labelMessage, const char* edit,
+                                int hint) {
+    auto* box = named<QLineEdit>(edit);
+    box->setFixedWidth(ControlWidth);
+    texts_.hint(box, hint);
+    addRow(panel, named<QLabel>(label), labelMessage, box);
+    return box;
+}
+
+QComboBox* TFParGen::addListRow(CollapsiblePanel* panel, const char* label, int labelMessage, const char* list,
+                                int hint) {
+    auto* box = named<QComboBox>(list);
+    box->setFixedWidth(ControlWidth);
+    box->installEventFilter(this);
+    texts_.hint(box, hint);
+    addRow(panel, named<QLabel>(label), labelMessage, box);
+    return box;
+}
+
+QCheckBox* TFParGen::addCheckRow(CollapsiblePanel* panel, const char* box, int caption, int hint) {
+    auto* check = named<QCheckBox>(box);
+    texts_.hint(check, hint);
+    addRow(panel, check, caption);
+    return check;
+}
+
+// Four byte boxes of an address, separated by points; hints are four consecutive entries.
+TFParGen::AddressRow TFParGen::addAddressRow(CollapsiblePanel* panel, QWidget* lead, int leadMessage,
+                                             const char* boxPrefix, int firstHint) {
+    auto* group = new QWidget;
+    auto* layout = new QHBoxLayout(group);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    AddressRow row{};
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            layout->addWidget(new QLabel(QStringLiteral("."), group));
+        row[i] = named<QLineEdit>(qPrintable(QString::fromLatin1(boxPrefix) + QString::number(i + 1)), group);
+        row[i]->setFixedWidth(ByteBoxWidth);
+        row[i]->installEventFilter(this);
+        texts_.hint(row[i], firstHint + i);
+        layout->addWidget(row[i]);
+    }
+    addRow(panel, lead, leadMessage, group);
+    return row;
+}
+
+// A point typed in a byte box moves on to the next byte, then to `after` (none: the point is dropped).
+void TFParGen::chainPointKey(const AddressRow& row, QLineEdit* after) {
+    for (std::size_t i = 0; i + 1 < row.size(); ++i)
+        nextOnPoint_.insert(row[i], row[i + 1]);
+    nextOnPoint_.insert(row.back(), after);
+}
+
+QWidget* TFParGen::buildButtons() {
+    auto* panel = named<QWidget>("P_Button", this);
+    panel->setFixedHeight(ButtonPanelHeight);
+    auto* ok = named<QPushButton>("Btn_OK", panel);
+    auto* cancel = named<QPushButton>("Btn_Cancel", panel);
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(8, 6, 12, 6);
+    layout->addStretch(1);
+    for (auto* button : {ok, cancel}) {
+        button->setFixedSize(110, 28);
+        button->setAutoDefault(false); // Enter in a box must not confirm the window
+        layout->addWidget(button);
+    }
+    texts_.caption(ok, 402);
+    texts_.hint(ok, 404);
+    texts_.caption(cancel, 403);
+    texts_.hint(cancel, 405);
+    connect(ok, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
+    connect(cancel, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);
+    return panel;
+}
+
+// Binds each control named in the document's element table to its record field. Fields whose
+// control this window does not carry keep their loaded value.
+void TFParGen::bindElements() {
+    for (const auto& element : parGenElements()) {
+        auto* control = findChild<QWidget*>(QString::fromLatin1(element.control));
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            bind(element, edit);
+        else if (auto* box = qobject_cast<QCheckBox*>(control))
+            bind(element, box);
+        else if (auto* list = qobject_cast<QComboBox*>(control))
+            bind(element, list);
+    }
+}
+
+// The user-only signals (textEdited, clicked, activated) keep the record and the changed flag
+// current; loading sets the controls without raising them.
+void TFParGen::bind(const ParGenElement& element, QLineEdit* edit) {
+    const auto field = std::get<TextField>(element.field).field;
+    showField_.push_back([this, edit, field] { showText(edit, record_.*field); });
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+        record_.*field = text.toStdString();
+        markChanged();
+    });
+}
+
+void TFParGen::bind(const ParGenElement& element, QCheckBox* box) {
+    const auto field = std::get<FlagField>(element.field).field;
+    showField_.push_back([this, box, field] { box->setChecked(record_.*field); });
+    connect(box, &QCheckBox::clicked, this, [this, box, field](bool checked) {
+        record_.*field = checked;
+        markChanged();
+        if (box == dhcpCable_ || box == dhcpWiFi_)
+            Move_GroupBoxs();
+    });
+}
+
+void TFParGen::bind(const ParGenElement& element, QComboBox* list) {
+    const auto [field, items] = listField(element.field);
+    std::function<void()> show = [this, list, field = field, items = items] {
+        list->clear();
+        for (const auto item : items(record_))
+            list->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+        list->setCurrentIndex(record_.*field);
+    };
+    showField_.push_back(show);
+    if (element.load == LoadRule::AfterBandLists)
+        showBandLists_.push_back(show);
+    if (field == &ParGenRecord::LoRaWAN_RF_Band) {
+        connect(list, &QComboBox::activated, this, &TFParGen::bandPicked);
+        return;
+    }
+    connect(list, &QComboBox::activated, this, [this, field = field](int index) {
+        record_.*field = index;
+        markChanged();
+    });
+}
+
+// A new band shows or hides the sub-band row and starts its data-rate lists again at their first items.
+void TFParGen::bandPicked(int index) {
+    markChanged();
+    if (index == record_.LoRaWAN_RF_Band)
+        return;
+    record_.LoRaWAN_RF_Band = index;
+    Move_GroupBoxs();
+    Change_LoRaWAN_DataRate(record_);
+    for (const auto& show : showBandLists_)
+        show();
+}
+
+void TFParGen::showRecord() {
+    for (const auto& show : showField_)
+        show();
+}
+
+// Which rows are shown and which boxes can be edited; the panels size themselves to their rows.
+void TFParGen::Move_GroupBoxs() {
+    subBandRow_->setVisible(bandText(record_) == "US915");
+    dhcpWiFi_->setEnabled(false); // this converter has no Wi-Fi
+    const bool fixedAddress = !record_.Eth_Conn_DHCP_Cable;
+    for (auto* box : ethernetAddressBoxes_)
+        box->setEnabled(fixedAddress);
+    gatewayBox_->setEnabled(fixedAddress);
+}
+
+void TFParGen::showEvent(QShowEvent* event) {
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+// Every showing starts from the document on disk; what load sets does not count as a change.
+void TFParGen::FormShow() {
+    const auto loaded = loadParGen(state_.ParGen_File);
+    record_ = loaded.record;
+    fileUnreadable_ = loaded.parseError.has_value();
+    showRecord();
+    Move_GroupBoxs();
+    changed_ = false;
+    if (loaded.parseError) {
+        const QString error = QString::fromStdString(loaded.parseError->text());
+        // after the window is up, so that the box stands over it
+        QTimer::singleShot(0, this, [this, error] { reportUnreadableFile(error); });
+    }
+}
+
+void TFParGen::reportUnreadableFile(const QString& error) { boxes_.error(this, unreadableFileText(error)); }
+
+void TFParGen::Btn_OKClick() {
+    if (const auto failure = Controllo_Dati(record_)) {
+        boxes_.error(this, QString::fromStdString(checkFailureText(messages_, *failure)));
+        return;
+    }
+    if (fileUnreadable_ && !boxes_.confirm(this, replaceUnreadableFileText(state_.ParGen_File)))
+        return;
+    if (saveRecord())
+        accept();
+}
+
+bool TFParGen::saveRecord() {
+    const auto saved = saveParGen(record_, state_.ParGen_File);
+    if (!saved)
+        boxes_.error(this, QString::fromStdString(saved.error().text));
+    return saved.ok();
+}
+
+// Closing by the title bar goes straight to reject(): no question, nothing saved.
+void TFParGen::Btn_CancelClick() {
+    if (!changed_ || boxes_.question(this, messageText(messages_, 1336)))
+        reject();
+}
+
+// Escape is the Cancel button, question included, so that edits are not lost by a stray key.
+void TFParGen::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        Btn_CancelClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TFParGen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox*>(watched)) {
+        // the wheel scrolls the panel column; it never changes the list the pointer happens to be over
+        QCoreApplication::sendEvent(panelGroup_->verticalScrollBar(), event);
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QStringLiteral("."))
+        return focusNextAddressBox(watched);
+    return QDialog::eventFilter(watched, event);
+}
+
+// The point is never entered in a byte box; it moves the focus on when the next box can take it.
+bool TFParGen::focusNextAddressBox(QObject* box) {
+    if (!nextOnPoint_.contains(box))
+        return false;
+    QLineEdit* next = nextOnPoint_.value(box);
+    if (next && next->isVisible() && next->isEnabled())
+        next->setFocus(Qt::TabFocusReason); // selects the byte, so typing replaces it
+    return true;
+}
+
+} // namespace velloran

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "params/ParGenRecord.h"
+#include "params/gui/FormTexts.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+
+namespace velloran {
+
+class CollapsiblePanel;
+class HexKeyFilter;
+class MessageBoxes;
+class Messages;
+class TitlePanel;
+struct ParGenElement;
+struct ProgramState;
+
+// The communication parameters window: the project's ParGen.xml in four collapsible panels
+// (Ethernet connection, LoRaWAN, Modbus slave, Ethernet). Every showing reloads the document;
+// OK validates, writes it and closes.
+class TFParGen : public QDialog {
+    Q_OBJECT
+public:
+    TFParGen(ProgramState& state, const Messages& messages, MessageBoxes& boxes, QWidget* parent = nullptr);
+
+    // Re-applies the texts after a language change; the panel captions keep the language of creation.
+    void Set_Lang();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using AddressRow = std::array<QLineEdit*, 4>;
+
+    void FormCreate();
+    void FormShow();
+    void Order_TAB_Panels();
+    void Move_GroupBoxs();
+    void Btn_OKClick();
+    void Btn_CancelClick();
+
+    CollapsiblePanel* addPanel(const char* name, int number, int captionMessage);
+    void buildEthernetConnection(CollapsiblePanel* panel);
+    void buildLoRaWAN(CollapsiblePanel* panel);
+    void buildModbusSlave(CollapsiblePanel* panel);
+    void buildEthernet(CollapsiblePanel* panel);
+    void buildHiddenKeyBoxes(QWidget* panel);
+    QWidget* addRow(CollapsiblePanel* panel, QWidget* lead, int leadMessage, QWidget* control = nullptr);
+    QLineEdit* addEditRow(CollapsiblePanel* panel, const char* label, int labelMessage, const char* edit, int hint);
+    QComboBox* addListRow(CollapsiblePanel* panel, const char* label, int labelMessage, const char* list, int hint);
+    QCheckBox* addCheckRow(CollapsiblePanel* panel, const char* box, int caption, int hint);
+    AddressRow addAddressRow(CollapsiblePanel* panel, QWidget* lead, int leadMessage, const char* boxPrefix,
+                             int firstHint);
+    void chainPointKey(const AddressRow& row, QLineEdit* after);
+    QWidget* buildButtons();
+
+    void bindElements();
+    void bind(const ParGenElement& element, QLineEdit* edit);
+    void bind(const ParGenElement& element, QCheckBox* box);
+    void bind(const ParGenElement& element, QComboBox* list);
+    void showRecord();
+    void bandPicked(int index);
+    void markChanged() { changed_ = true; }
+    void reportUnreadableFile(const QString& error);
+    bool saveRecord();
+    bool focusNextAddressBox(QObject* box);
+
+    ProgramState& state_;
+    const Messages& messages_;
+    MessageBoxes& boxes_;
+    ParGenRecord record_;
+    bool changed_ = false;
+    bool fileUnreadable_ = false; // the document on disk did not parse when the window opened
+    FormTexts texts_;
+    TitlePanel* title_ = nullptr;
+    QScrollArea* panelGroup_ = nullptr;
+    HexKeyFilter* hexKeys_ = nullptr;
+    std::vector<std::function<void()>> showField_;      // record -> control, one per bound element
+    std::vector<std::function<void()>> showBandLists_; // the lists that depend on the band
+    QHash<QObject*, QLineEdit*> nextOnPoint_;           // address box -> the box a point moves to
+    QWidget* subBandRow_ = nullptr;
+    QCheckBox* dhcpCable_ = nullptr;
+    QCheckBox* dhcpWiFi_ = nullptr;
+    QCheckBox* gatewayBox_ = nullptr;
+    std::vector<QLineEdit*> ethernetAddressBoxes_;
+};
+
+} // namespace velloran

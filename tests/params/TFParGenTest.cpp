@@ -1,0 +1,305 @@
+#include "params/gui/TFParGen.h"
+
+#include "DocumentOutline.h"
+#include "app/ProgramState.h"
+#include "params/gui/CollapsiblePanel.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "text/Messages.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <fstream>
+#include <memory>
+#include <ostream>
+
+// Failures show texts instead of bytes.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace velloran {
+namespace {
+
+const std::filesystem::path Data = VELLORAN_TEST_DATA;
+
+class ParGenWindow : public ::testing::Test {
+protected:
+    ParGenWindow() { state.ParGen_File = dir / "ParGen.xml"; }
+
+    void writeDocument(const std::string& children) {
+        std::ofstream(state.ParGen_File) << "<Par_Gen>" << children << "</Par_Gen>";
+    }
+    TFParGen& open() {
+        if (!window)
+            window = std::make_unique<TFParGen>(state, messages, boxes);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QCoreApplication::processEvents();
+        return *window;
+    }
+    template <class Widget>
+    Widget* child(const char* name) {
+        auto* widget = window->findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QLineEdit* edit(const char* name) { return child<QLineEdit>(name); }
+    QComboBox* list(const char* name) { return child<QComboBox>(name); }
+    QCheckBox* box(const char* name) { return child<QCheckBox>(name); }
+    void type(const char* name, const QString& text) {
+        edit(name)->setFocus();
+        edit(name)->selectAll();
+        QTest::keyClick(edit(name), Qt::Key_Backspace);
+        QTest::keyClicks(edit(name), text);
+    }
+    void pick(const char* name, const QString& item) {
+        QComboBox* combo = list(name);
+        const int index = combo->findText(item);
+        ASSERT_GE(index, 0) << item.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index); // as the list reports a choice by the user
+    }
+    // A layout request climbs one level per pass: row, panel content, panel, column.
+    static void settleLayouts() {
+        for (int pass = 0; pass < 5; ++pass)
+            QCoreApplication::processEvents();
+    }
+    void pressOK() { child<QPushButton>("Btn_OK")->click(); }
+    void pressCancel() { child<QPushButton>("Btn_Cancel")->click(); }
+    std::string savedText(const char* element) {
+        pugi::xml_document saved;
+        EXPECT_TRUE(saved.load_file(state.ParGen_File.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single));
+        return saved.document_element().child(element).text().as_string();
+    }
+
+    test::TempDir dir;
+    ProgramState state;
+    Messages messages;
+    test::ScriptedMessageBoxes boxes;
+    std::unique_ptr<TFParGen> window;
+};
+
+TEST_F(ParGenWindow, TextsComeFromTheTableAndPanelCaptionsAreComposedOnce) {
+    open();
+    EXPECT_EQ(window->windowTitle(), "Set Communication");
+    EXPECT_EQ(child<QLabel>("L_SW_Code")->text(), "QL8140");
+    EXPECT_EQ(child<QLabel>("L_SW_Desc")->text(), "Set Communication Setting");
+    QStringList captions;
+    for (const char* panel : {"CP_Ethernet_Connection", "CP_LoRaWAN", "CP_Modbus_Slave", "CP_Ethernet"})
+        captions << child<CollapsiblePanel>(panel)->caption();
+    EXPECT_EQ(captions, (QStringList{"1. Ethernet Connection", "2. LoRaWAN", "3. Modbus Slave", "4. Ethernet"}));
+    EXPECT_EQ(box("CB_Ethernet_En_GAT")->text(), "Gateway");
+    EXPECT_EQ(edit("E_Ethernet_GAT3")->toolTip(), "Insert Third byte of Default Gateway");
+    EXPECT_EQ(list("CB_LoRaWAN_FreqSubBand")->toolTip(), "Select the Frequency Sub-Band og LoRaWAN");
+
+    messages.replace(436, "Passerella");
+    messages.replace(425, "Rete");
+    window->Set_Lang();
+    EXPECT_EQ(box("CB_Ethernet_En_GAT")->text(), "Passerella");
+    EXPECT_EQ(child<CollapsiblePanel>("CP_Ethernet")->caption(), "4. Ethernet");
+}
+
+TEST_F(ParGenWindow, WithoutDocumentShowsTheDefaults) {
+    open();
+    EXPECT_EQ(edit("E_Ethernet_IP4")->text(), "5");
+    EXPECT_EQ(list("CB_LoRaWAN_RF_Band")->currentText(), "EU868");
+    EXPECT_EQ(list("CB_LoRaWAN_RX2_Datarate")->currentText(), "SF12BW125");
+    EXPECT_EQ(list("CB_ModbusSlave_Baudrate")->currentText(), "115200");
+    EXPECT_TRUE(box("CB_ModbusSlave_ReadInput")->isChecked());
+    EXPECT_FALSE(list("CB_LoRaWAN_FreqSubBand")->isVisible());
+    EXPECT_TRUE(box("CB_EthConn_En_DHCP_WiFi")->isVisible());
+    EXPECT_FALSE(box("CB_EthConn_En_DHCP_WiFi")->isEnabled());
+}
+
+TEST_F(ParGenWindow, BandUS915ShowsTheSubBandRowAndMovesTheLowerPanelsDown) {
+    open();
+    auto* modbus = child<CollapsiblePanel>("CP_Modbus_Slave");
+    auto* ethernet = child<CollapsiblePanel>("CP_Ethernet");
+    const int modbusTop = modbus->y();
+    const int ethernetTop = ethernet->y();
+    pick("CB_LoRaWAN_RF_Band", "US915");
+    settleLayouts();
+    EXPECT_TRUE(list("CB_LoRaWAN_FreqSubBand")->isVisible());
+    EXPECT_EQ(modbus->y(), modbusTop + 28);
+    EXPECT_EQ(ethernet->y(), ethernetTop + 28);
+    EXPECT_EQ(list("CB_LoRaWAN_RX2_Datarate")->count(), 6);
+    EXPECT_EQ(list("CB_LoRaWAN_RX2_Datarate")->currentText(), "SF12BW500");
+
+    pick("CB_LoRaWAN_FreqSubBand", "3");
+    pick("CB_LoRaWAN_RF_Band", "EU868");
+    settleLayouts();
+    EXPECT_FALSE(list("CB_LoRaWAN_FreqSubBand")->isVisible());
+    EXPECT_EQ(modbus->y(), modbusTop);
+    EXPECT_EQ(list("CB_LoRaWAN_FreqSubBand")->currentText(), "3") << "a band change keeps the sub-band";
+}
+
+TEST_F(ParGenWindow, DhcpDisablesTheAddressBoxesButTheyAreStillCheckedAndSaved) {
+    writeDocument("<Ethernet_IP2>300</Ethernet_IP2>");
+    open();
+    box("CB_EthConn_En_DHCP_Cable")->click();
+    for (const char* name : {"E_Ethernet_IP1", "E_Ethernet_IP4", "E_Ethernet_SM1", "E_Ethernet_SM4",
+                             "E_Ethernet_GAT1", "E_Ethernet_GAT4"})
+        EXPECT_FALSE(edit(name)->isEnabled()) << name;
+    EXPECT_FALSE(box("CB_Ethernet_En_GAT")->isEnabled());
+    EXPECT_TRUE(edit("E_EthConn_Pri_DNS_IP1")->isEnabled());
+    EXPECT_FALSE(box("CB_EthConn_En_DHCP_WiFi")->isEnabled());
+    pressOK();
+    EXPECT_EQ(boxes.texts(), QStringList{"Error Ethernet!! IP Address 2 must be between 0 and 255"});
+
+    box("CB_EthConn_En_DHCP_Cable")->click();
+    EXPECT_TRUE(edit("E_Ethernet_GAT4")->isEnabled());
+    EXPECT_TRUE(box("CB_Ethernet_En_GAT")->isEnabled());
+}
+
+TEST_F(ParGenWindow, PointMovesTheFocusAlongTheAddressChain) {
+    open();
+    type("E_Ethernet_IP1", "192.");
+    EXPECT_EQ(edit("E_Ethernet_IP1")->text(), "192");
+    EXPECT_TRUE(edit("E_Ethernet_IP2")->hasFocus());
+    type("E_Ethernet_IP4", "7.");
+    EXPECT_TRUE(edit("E_Ethernet_SM1")->hasFocus()) << "from the address on to the mask";
+    type("E_EthConn_Pri_DNS_IP4", "1.");
+    EXPECT_TRUE(edit("E_EthConn_Sec_DNS_IP1")->hasFocus());
+    type("E_EthConn_Sec_DNS_IP4", "2.");
+    EXPECT_EQ(edit("E_EthConn_Sec_DNS_IP4")->text(), "2");
+    EXPECT_TRUE(edit("E_EthConn_Sec_DNS_IP4")->hasFocus()) << "the chain ends here";
+    type("E_EthConn_Device_Name", "host.local");
+    EXPECT_EQ(edit("E_EthConn_Device_Name")->text(), "host.local") << "only byte boxes move on a point";
+}
+
+TEST_F(ParGenWindow, CancelAsksOnlyAfterAChange) {
+    const std::string stored = "<LoRaWAN_RF_Band>US915</LoRaWAN_RF_Band><LoRaWAN_RX2_Datarate>SF9BW500"
+                               "</LoRaWAN_RX2_Datarate><Eth_Conn_Enable_DNS>1</Eth_Conn_Enable_DNS>";
+    writeDocument(stored);
+    open();
+    EXPECT_EQ(list("CB_LoRaWAN_RX2_Datarate")->currentText(), "SF9BW500") << "loading picks no band anew";
+    pressCancel();
+    EXPECT_TRUE(boxes.shown.empty()) << "what load sets is no change";
+    EXPECT_FALSE(window->isVisible());
+
+    open();
+    box("CB_EthConn_Enable_DNS")->click();
+    box("CB_EthConn_Enable_DNS")->click();
+    pressCancel();
+    EXPECT_EQ(boxes.texts(), QStringList{"Do you want to exit without saving changes?"});
+    EXPECT_TRUE(window->isVisible()) << "No keeps the window with its edits";
+    boxes.answerNext(true);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(boxes.shown.size(), 2u) << "Escape asks like Cancel";
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_EQ(test::fileBytes(state.ParGen_File), "<Par_Gen>" + stored + "</Par_Gen>");
+}
+
+TEST_F(ParGenWindow, TitleBarCloseDiscardsWithoutAQuestionAndTheNextShowingReloads) {
+    writeDocument("<Ethernet_IP1>10</Ethernet_IP1>");
+    open();
+    type("E_Ethernet_IP1", "11");
+    window->close();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(window->isVisible());
+    open();
+    EXPECT_EQ(edit("E_Ethernet_IP1")->text(), "10");
+}
+
+TEST_F(ParGenWindow, OkWithABadValueShowsItsMessageAndKeepsTheEdits) {
+    open();
+    type("E_LoRaWAN_Diag_Pos", "1537");
+    box("CB_EthConn_Enable_DNS")->click();
+    type("E_EthConn_Pri_DNS_IP3", "");
+    pressOK();
+    EXPECT_EQ(boxes.texts(), QStringList{"Error Primary DNS!! DNS 3 must be between 0 and 255"});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(edit("E_LoRaWAN_Diag_Pos")->text(), "1537");
+    EXPECT_FALSE(std::filesystem::exists(state.ParGen_File));
+
+    type("E_EthConn_Pri_DNS_IP3", "0");
+    pressOK();
+    EXPECT_EQ(boxes.texts().last(), "Error LoRaWAN!! Diagnostic Position must be between 0 and 1536");
+}
+
+TEST_F(ParGenWindow, OkWritesTheDocumentAndCloses) {
+    writeDocument("<LoRaWAN_Join_EUI>70B3D57ED0000001</LoRaWAN_Join_EUI>"
+                  "<LoRaWAN_Activation_Method>Over-the-Air Activation [OTAA]</LoRaWAN_Activation_Method>"
+                  "<LoRaWAN_Server_Address>router.example.net</LoRaWAN_Server_Address>");
+    open();
+    type("E_EthConn_Device_Name", "gateway-07");
+    pick("CB_LoRaWAN_RF_Band", "US915");
+    pick("CB_LoRaWAN_FreqSubBand", "2");
+    pick("CB_ModbusSlave_Parity", "EVEN");
+    pressOK();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_EQ(savedText("Eth_Conn_Device_Name"), "gateway-07");
+    EXPECT_EQ(savedText("LoRaWAN_RF_Band"), "US915");
+    EXPECT_EQ(savedText("LoRaWAN_DataRate"), "0  -\tLoRa: SF10/125kHz 980 [bit/s]");
+    EXPECT_EQ(savedText("LoRaWAN_RX2_Datarate"), "SF12BW500");
+    EXPECT_EQ(savedText("LoRaWAN_Frequency_Sub_Band"), "2");
+    EXPECT_EQ(savedText("MODBUS_SLAVE_PARITY"), "2");
+    EXPECT_EQ(savedText("LoRaWAN_Join_EUI"), "70B3D57ED0000001") << "hidden fields pass through";
+    EXPECT_EQ(savedText("LoRaWAN_Activation_Method"), "Over-the-Air Activation [OTAA]");
+    EXPECT_EQ(savedText("LoRaWAN_Server_Address"), "router.example.net");
+}
+
+TEST_F(ParGenWindow, UnreadableDocumentIsReportedAndReplacedOnlyWhenConfirmed) {
+    std::filesystem::copy_file(Data / "malformed.xml", state.ParGen_File);
+    const std::string original = test::fileBytes(state.ParGen_File);
+    open();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, "error");
+    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromStdString(state.ParGen_File.string()) + ", line 4, column "))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(edit("E_Ethernet_IP1")->text(), "192") << "the defaults are shown";
+
+    pressOK(); // the confirmation is answered Cancel
+    EXPECT_EQ(boxes.shown.back().kind, "confirm");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(test::fileBytes(state.ParGen_File), original);
+
+    boxes.answerNext(true);
+    pressOK();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(test::documentOutline(state.ParGen_File), test::documentOutline(Data / "defaults.expected"));
+}
+
+TEST_F(ParGenWindow, KeyBoxesTakeHexadecimalDigitsInUpperCase) {
+    open();
+    QLineEdit* eui = edit("E_LoRaWAN_Join_EUI");
+    EXPECT_FALSE(eui->isVisibleTo(window.get()));
+    QTest::keyClicks(eui, "0aZ g-1F");
+    EXPECT_EQ(eui->text(), "0A 1F");
+    QTest::keyClicks(eui, "0123456789ABCDEF");
+    EXPECT_EQ(eui->text().size(), 16);
+}
+
+TEST_F(ParGenWindow, WidthIsHeldAndTheWheelScrollsInsteadOfChangingAList) {
+    open();
+    window->resize(700, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->width(), 460);
+    EXPECT_EQ(window->height(), 300);
+
+    QComboBox* baud = list("CB_ModbusSlave_Baudrate");
+    QScrollBar* scroll = child<QScrollArea>("CPG")->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    const int before = scroll->value();
+    QWheelEvent towardUser(QPointF(5, 5), baud->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                           Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(baud, &towardUser);
+    EXPECT_GT(scroll->value(), before);
+    EXPECT_EQ(baud->currentText(), "115200");
+}
+
+} // namespace
+} // namespace velloran
