@@ -1,5 +1,4 @@
 #include "cli/Commands.h"
-
 #include "params/ParGenDocument.h"
 #include "params/ParGenValidation.h"
 #include "text/Messages.h"

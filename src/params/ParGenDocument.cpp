@@ -9,10 +9,7 @@
 namespace velloran {
 namespace {
 
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
+template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
 
 constexpr const char* VersionComment = "SW_VERSION = 1.002";
 
@@ -22,7 +19,8 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 int indexIgnoringCase(ItemList items, std::string_view text) {
-    const auto found = std::ranges::find_if(items, [&](std::string_view item) { return equalIgnoringCase(item, text); });
+    const auto found =
+        std::ranges::find_if(items, [&](std::string_view item) { return equalIgnoringCase(item, text); });
     return found == items.end() ? -1 : static_cast<int>(found - items.begin());
 }
 
@@ -56,14 +54,15 @@ void apply(ParGenRecord& record, const ParGenElement& element, pugi::xml_node ro
 }
 
 std::string elementText(const ParGenRecord& record, const ElementField& field) {
-    return std::visit(Overloaded{
-                          [&](const TextField& f) { return record.*f.field; },
-                          [&](const FlagField& f) { return std::string(record.*f.field ? "1" : "0"); },
-                          [&](const ItemTextField& f) { return std::string(itemText(f.items(record), record.*f.field)); },
-                          [&](const ItemIndexField& f) { return std::to_string(record.*f.field); },
-                          [](const FixedText& f) { return std::string(f.text); },
-                      },
-                      field);
+    return std::visit(
+        Overloaded{
+            [&](const TextField& f) { return record.*f.field; },
+            [&](const FlagField& f) { return std::string(record.*f.field ? "1" : "0"); },
+            [&](const ItemTextField& f) { return std::string(itemText(f.items(record), record.*f.field)); },
+            [&](const ItemIndexField& f) { return std::to_string(record.*f.field); },
+            [](const FixedText& f) { return std::string(f.text); },
+        },
+        field);
 }
 
 } // namespace

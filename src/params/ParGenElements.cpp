@@ -9,13 +9,16 @@ namespace {
 
 using R = ParGenRecord;
 
-template <const auto& Items>
-ItemList fixedList(const ParGenRecord&) {
+template <const auto& Items> ItemList fixedList(const ParGenRecord&) {
     return Items;
 }
 
-ItemList bandDataRates(const ParGenRecord& record) { return dataRateItems(bandText(record)); }
-ItemList bandRx2Datarates(const ParGenRecord& record) { return rx2DatarateItems(bandText(record)); }
+ItemList bandDataRates(const ParGenRecord& record) {
+    return dataRateItems(bandText(record));
+}
+ItemList bandRx2Datarates(const ParGenRecord& record) {
+    return rx2DatarateItems(bandText(record));
+}
 
 const std::array<ParGenElement, 51> elements = {{
     {"Eth_Conn_Device_Name", "E_EthConn_Device_Name", TextField{&R::Eth_Conn_Device_Name}},
@@ -57,8 +60,8 @@ const std::array<ParGenElement, 51> elements = {{
     {"LoRaWAN_Application_Key", "E_LoRaWAN_Application_Key", TextField{&R::LoRaWAN_Application_Key}},
     {"LoRaWAN_Class", "CB_LoRaWAN_Class", ItemTextField{&R::LoRaWAN_Class, fixedList<LoRaWAN_Class_Items>}},
     {"LoRaWAN_Diagostic_Position", "E_LoRaWAN_Diag_Pos", TextField{&R::LoRaWAN_Diagostic_Position}},
-    {"LoRaWAN_RX2_Datarate", "CB_LoRaWAN_RX2_Datarate", ItemTextField{&R::LoRaWAN_RX2_Datarate, bandRx2Datarates},
-     LoadRule::AfterBandLists},
+    {"LoRaWAN_RX2_Datarate", "CB_LoRaWAN_RX2_Datarate",
+     ItemTextField{&R::LoRaWAN_RX2_Datarate, bandRx2Datarates}, LoadRule::AfterBandLists},
     {"LoRaWAN_Frequency_Sub_Band", "CB_LoRaWAN_FreqSubBand",
      ItemTextField{&R::LoRaWAN_Frequency_Sub_Band, fixedList<LoRaWAN_FreqSubBand_Items>}},
 
@@ -91,6 +94,8 @@ const std::array<ParGenElement, 51> elements = {{
 
 } // namespace
 
-std::span<const ParGenElement> parGenElements() { return elements; }
+std::span<const ParGenElement> parGenElements() {
+    return elements;
+}
 
 } // namespace velloran

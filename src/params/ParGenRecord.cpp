@@ -3,7 +3,9 @@
 namespace velloran {
 namespace {
 
-int firstItemOf(ItemList items) { return items.empty() ? -1 : 0; }
+int firstItemOf(ItemList items) {
+    return items.empty() ? -1 : 0;
+}
 
 } // namespace
 

@@ -52,8 +52,7 @@ public:
         if (!passes)
             list.push_back({message, std::move(args)});
     }
-    template <std::size_t N>
-    void requireBytes(const R& record, const std::array<ByteCheck, N>& checks) {
+    template <std::size_t N> void requireBytes(const R& record, const std::array<ByteCheck, N>& checks) {
         for (const auto& check : checks)
             require(integerInRange(record.*check.field, 0, 255), check.message);
     }
@@ -64,7 +63,8 @@ void checkLoRaWAN(const R& record, Failures& failures) {
     failures.require(!bandText(record).empty(), 1396);
     // the network type and diagnostic rows are always shown: this converter works only as a gateway
     failures.require(!itemText(LoRaWAN_Network_Type_Items, record.LoRaWAN_Network_Type).empty(), 1397);
-    failures.require(integerInRange(record.LoRaWAN_Diagostic_Position, 0, DataAreaSize), 1408, {DataAreaSize});
+    failures.require(integerInRange(record.LoRaWAN_Diagostic_Position, 0, DataAreaSize), 1408,
+                     {DataAreaSize});
 }
 
 void checkModbusSlave(const R& record, Failures& failures) {

@@ -13,12 +13,13 @@ using ItemList = std::span<const std::string_view>;
 inline constexpr std::array<std::string_view, 2> LoRaWAN_Mode_Items = {"Gateway", "End Node"};
 inline constexpr std::array<std::string_view, 4> LoRaWAN_RF_Band_Items = {"EU868", "US915", "KR920", "AS923"};
 inline constexpr std::array<std::string_view, 2> LoRaWAN_Network_Type_Items = {"Private", "Public"};
-inline constexpr std::array<std::string_view, 2> LoRaWAN_Transmission_Type_Items = {"Unconfirmed", "Confirmed"};
+inline constexpr std::array<std::string_view, 2> LoRaWAN_Transmission_Type_Items = {"Unconfirmed",
+                                                                                    "Confirmed"};
 inline constexpr std::array<std::string_view, 2> LoRaWAN_Activation_Method_Items = {
     "Activation by Personalization [ABP]", "Over-the-Air Activation [OTAA]"};
 inline constexpr std::array<std::string_view, 3> LoRaWAN_Class_Items = {"A", "B", "C"};
 inline constexpr std::array<std::string_view, 8> LoRaWAN_FreqSubBand_Items = {"1", "2", "3", "4",
-                                                                             "5", "6", "7", "8"};
+                                                                              "5", "6", "7", "8"};
 
 // Data rates per band: the number before the dash is the band's LoRaWAN data-rate index (US915 has
 // no 5 to 7). The tabs and the double blanks are part of the stored texts.

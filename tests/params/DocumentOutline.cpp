@@ -14,7 +14,8 @@ std::string describeChild(pugi::xml_node node) {
         return std::string("<!--") + node.value() + "-->";
     std::string line = std::string(node.name()) + "=";
     for (pugi::xml_node part : node.children())
-        line += part.type() == pugi::node_element ? std::string("<nested ") + part.name() + ">" : part.value();
+        line +=
+            part.type() == pugi::node_element ? std::string("<nested ") + part.name() + ">" : part.value();
     if (node.first_attribute())
         line += " <with attributes>";
     return line;
@@ -32,8 +33,9 @@ std::string describeTopLevel(pugi::xml_node node) {
 
 std::vector<std::string> documentOutline(const std::filesystem::path& file) {
     pugi::xml_document document;
-    const auto parsed = document.load_file(file.c_str(), pugi::parse_default | pugi::parse_comments |
-                                                             pugi::parse_ws_pcdata_single | pugi::parse_declaration);
+    const auto parsed =
+        document.load_file(file.c_str(), pugi::parse_default | pugi::parse_comments |
+                                             pugi::parse_ws_pcdata_single | pugi::parse_declaration);
     EXPECT_TRUE(parsed) << file << ": " << parsed.description();
     std::vector<std::string> lines;
     for (pugi::xml_node node : document.children())

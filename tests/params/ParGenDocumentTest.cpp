@@ -61,18 +61,20 @@ struct ElementCase {
     std::vector<std::pair<std::string, std::string>> written;
 };
 
-class ElementLoad : public ::testing::TestWithParam<ElementCase> {};
+class ParGenElementLoad : public ::testing::TestWithParam<ElementCase> {};
 
-TEST_P(ElementLoad, WritesBackWhatTheEncodingMakesOfIt) {
+TEST_P(ParGenElementLoad, WritesBackWhatTheEncodingMakesOfIt) {
     test::TempDir dir;
     std::ofstream(dir / "in.xml") << "<Par_Gen>" << GetParam().body << "</Par_Gen>";
     const auto loaded = loadParGen(dir / "in.xml");
     ASSERT_TRUE(saveParGen(loaded.record, dir / "out.xml").ok());
     pugi::xml_document saved;
-    ASSERT_TRUE(saved.load_file((dir / "out.xml").c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single));
+    ASSERT_TRUE(
+        saved.load_file((dir / "out.xml").c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single));
     for (const auto& [element, text] : GetParam().written) {
         const auto root = saved.document_element();
-        EXPECT_EQ(std::distance(root.children(element.c_str()).begin(), root.children(element.c_str()).end()), 1);
+        EXPECT_EQ(std::distance(root.children(element.c_str()).begin(), root.children(element.c_str()).end()),
+                  1);
         EXPECT_EQ(root.child(element.c_str()).text().as_string(), text) << element;
     }
 }
@@ -82,40 +84,60 @@ const std::string Eu868First = "0 -\tLoRa: SF12/125kHz 250 [bit/s]";
 const std::string Abp = "Activation by Personalization [ABP]";
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ElementLoad,
+    Cases, ParGenElementLoad,
     ::testing::Values(
-        ElementCase{"FlagExactlyOne", "<Eth_Conn_DHCP_Cable>1</Eth_Conn_DHCP_Cable>", {{"Eth_Conn_DHCP_Cable", "1"}}},
-        ElementCase{"FlagBlankOne", "<Eth_Conn_DHCP_Cable> 1</Eth_Conn_DHCP_Cable>", {{"Eth_Conn_DHCP_Cable", "0"}}},
+        ElementCase{
+            "FlagExactlyOne", "<Eth_Conn_DHCP_Cable>1</Eth_Conn_DHCP_Cable>", {{"Eth_Conn_DHCP_Cable", "1"}}},
+        ElementCase{
+            "FlagBlankOne", "<Eth_Conn_DHCP_Cable> 1</Eth_Conn_DHCP_Cable>", {{"Eth_Conn_DHCP_Cable", "0"}}},
         ElementCase{"FlagTrue", "<Ethernet_EN_GAT>true</Ethernet_EN_GAT>", {{"Ethernet_EN_GAT", "0"}}},
-        ElementCase{"FlagZeroClearsDefaultOn", "<MODBUS_SLAVE_READ_INPUT_REGISTER>0</MODBUS_SLAVE_READ_INPUT_REGISTER>",
+        ElementCase{"FlagZeroClearsDefaultOn",
+                    "<MODBUS_SLAVE_READ_INPUT_REGISTER>0</MODBUS_SLAVE_READ_INPUT_REGISTER>",
                     {{"MODBUS_SLAVE_READ_INPUT_REGISTER", "0"}}},
-        ElementCase{"WiFiDhcpNeverRead", "<Eth_Conn_DHCP_WiFi>1</Eth_Conn_DHCP_WiFi>", {{"Eth_Conn_DHCP_WiFi", "0"}}},
-        ElementCase{"TextKeptUnchecked", "<Eth_Conn_Device_Name> a name longer than thirty-one characters </Eth_Conn_Device_Name>"
+        ElementCase{
+            "WiFiDhcpNeverRead", "<Eth_Conn_DHCP_WiFi>1</Eth_Conn_DHCP_WiFi>", {{"Eth_Conn_DHCP_WiFi", "0"}}},
+        ElementCase{"TextKeptUnchecked",
+                    "<Eth_Conn_Device_Name> a name longer than thirty-one characters </Eth_Conn_Device_Name>"
                     "<LoRaWAN_Diagostic_Position>abc</LoRaWAN_Diagostic_Position>",
                     {{"Eth_Conn_Device_Name", " a name longer than thirty-one characters "},
                      {"LoRaWAN_Diagostic_Position", "abc"}}},
         ElementCase{"EmptyElementIsEmptyText", "<Ethernet_IP1></Ethernet_IP1>", {{"Ethernet_IP1", ""}}},
-        ElementCase{"NestedContentGivesDefault", "<Ethernet_IP1><b>10</b></Ethernet_IP1>", {{"Ethernet_IP1", "192"}}},
-        ElementCase{"CommentInsideGivesDefault", "<Ethernet_IP1>1<!--x-->0</Ethernet_IP1>", {{"Ethernet_IP1", "192"}}},
-        ElementCase{"FirstOfTwoWins", "<Ethernet_IP1>10</Ethernet_IP1><Ethernet_IP1>11</Ethernet_IP1>",
+        ElementCase{
+            "NestedContentGivesDefault", "<Ethernet_IP1><b>10</b></Ethernet_IP1>", {{"Ethernet_IP1", "192"}}},
+        ElementCase{"CommentInsideGivesDefault",
+                    "<Ethernet_IP1>1<!--x-->0</Ethernet_IP1>",
+                    {{"Ethernet_IP1", "192"}}},
+        ElementCase{"FirstOfTwoWins",
+                    "<Ethernet_IP1>10</Ethernet_IP1><Ethernet_IP1>11</Ethernet_IP1>",
                     {{"Ethernet_IP1", "10"}}},
         ElementCase{"NamesAreCaseSensitive", "<ethernet_ip1>10</ethernet_ip1>", {{"Ethernet_IP1", "192"}}},
         ElementCase{"MissingIdDevice", "", {{"MODBUS_SLAVE_IDDEVICE", "10"}}},
-        ElementCase{"BaudRateNotANumber", "<MODBUS_SLAVE_BAUDRATE>abc</MODBUS_SLAVE_BAUDRATE>",
+        ElementCase{"BaudRateNotANumber",
+                    "<MODBUS_SLAVE_BAUDRATE>abc</MODBUS_SLAVE_BAUDRATE>",
                     {{"MODBUS_SLAVE_BAUDRATE", "7"}}},
-        ElementCase{"BaudRateOutsideList", "<MODBUS_SLAVE_BAUDRATE>9</MODBUS_SLAVE_BAUDRATE>",
+        ElementCase{"BaudRateOutsideList",
+                    "<MODBUS_SLAVE_BAUDRATE>9</MODBUS_SLAVE_BAUDRATE>",
                     {{"MODBUS_SLAVE_BAUDRATE", "-1"}}},
-        ElementCase{"ParityNegative", "<MODBUS_SLAVE_PARITY>-3</MODBUS_SLAVE_PARITY>", {{"MODBUS_SLAVE_PARITY", "-1"}}},
-        ElementCase{"SerialLastItem", "<MODBUS_SLAVE_SERIAL>1</MODBUS_SLAVE_SERIAL>", {{"MODBUS_SLAVE_SERIAL", "1"}}},
-        ElementCase{"BandLowerCase", "<LoRaWAN_RF_Band>as923</LoRaWAN_RF_Band>",
-                    {{"LoRaWAN_RF_Band", "AS923"}, {"LoRaWAN_DataRate", ""}, {"LoRaWAN_RX2_Datarate", "SF12BW125"}}},
-        ElementCase{"BandWithBlankAround", "<LoRaWAN_RF_Band> EU868</LoRaWAN_RF_Band>",
+        ElementCase{"ParityNegative",
+                    "<MODBUS_SLAVE_PARITY>-3</MODBUS_SLAVE_PARITY>",
+                    {{"MODBUS_SLAVE_PARITY", "-1"}}},
+        ElementCase{
+            "SerialLastItem", "<MODBUS_SLAVE_SERIAL>1</MODBUS_SLAVE_SERIAL>", {{"MODBUS_SLAVE_SERIAL", "1"}}},
+        ElementCase{
+            "BandLowerCase",
+            "<LoRaWAN_RF_Band>as923</LoRaWAN_RF_Band>",
+            {{"LoRaWAN_RF_Band", "AS923"}, {"LoRaWAN_DataRate", ""}, {"LoRaWAN_RX2_Datarate", "SF12BW125"}}},
+        ElementCase{"BandWithBlankAround",
+                    "<LoRaWAN_RF_Band> EU868</LoRaWAN_RF_Band>",
                     {{"LoRaWAN_RF_Band", ""}, {"LoRaWAN_DataRate", ""}, {"LoRaWAN_RX2_Datarate", ""}}},
-        ElementCase{"BandWithBlankInside", "<LoRaWAN_RF_Band>EU 868</LoRaWAN_RF_Band>", {{"LoRaWAN_RF_Band", ""}}},
-        ElementCase{"ModeEndNodeWrittenAsGateway", "<LoRaWAN_Mode>End Node</LoRaWAN_Mode>",
+        ElementCase{
+            "BandWithBlankInside", "<LoRaWAN_RF_Band>EU 868</LoRaWAN_RF_Band>", {{"LoRaWAN_RF_Band", ""}}},
+        ElementCase{"ModeEndNodeWrittenAsGateway",
+                    "<LoRaWAN_Mode>End Node</LoRaWAN_Mode>",
                     {{"LoRaWAN_Mode", "Gateway"}}},
         ElementCase{"KR920HasNoDataRates",
-                    "<LoRaWAN_RF_Band>KR920</LoRaWAN_RF_Band><LoRaWAN_DataRate>" + Eu868First + "</LoRaWAN_DataRate>",
+                    "<LoRaWAN_RF_Band>KR920</LoRaWAN_RF_Band><LoRaWAN_DataRate>" + Eu868First +
+                        "</LoRaWAN_DataRate>",
                     {{"LoRaWAN_DataRate", ""}, {"LoRaWAN_RX2_Datarate", "SF12BW125"}}},
         ElementCase{"DataRateOfAnotherBandIsDropped",
                     "<LoRaWAN_RF_Band>EU868</LoRaWAN_RF_Band>"
@@ -129,22 +151,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "<LoRaWAN_RF_Band>EU868</LoRaWAN_RF_Band>"
                     "<LoRaWAN_DataRate>3 - LoRa: SF9/125kHz 1760 [bit/s]</LoRaWAN_DataRate>",
                     {{"LoRaWAN_DataRate", ""}}},
-        ElementCase{"MissingDataRatesTakeTheBandsFirstItems", "<LoRaWAN_RF_Band>US915</LoRaWAN_RF_Band>",
+        ElementCase{"MissingDataRatesTakeTheBandsFirstItems",
+                    "<LoRaWAN_RF_Band>US915</LoRaWAN_RF_Band>",
                     {{"LoRaWAN_DataRate", Us915First}, {"LoRaWAN_RX2_Datarate", "SF12BW500"}}},
-        ElementCase{"Rx2OfAnotherBandIsDropped",
-                    "<LoRaWAN_RF_Band>EU868</LoRaWAN_RF_Band><LoRaWAN_RX2_Datarate>SF7BW500</LoRaWAN_RX2_Datarate>",
-                    {{"LoRaWAN_RX2_Datarate", ""}}},
-        ElementCase{"Rx2LastItemOfEU868", "<LoRaWAN_RX2_Datarate>sf7bw250</LoRaWAN_RX2_Datarate>",
+        ElementCase{
+            "Rx2OfAnotherBandIsDropped",
+            "<LoRaWAN_RF_Band>EU868</LoRaWAN_RF_Band><LoRaWAN_RX2_Datarate>SF7BW500</LoRaWAN_RX2_Datarate>",
+            {{"LoRaWAN_RX2_Datarate", ""}}},
+        ElementCase{"Rx2LastItemOfEU868",
+                    "<LoRaWAN_RX2_Datarate>sf7bw250</LoRaWAN_RX2_Datarate>",
                     {{"LoRaWAN_RX2_Datarate", "SF7BW250"}}},
-        ElementCase{"SubBandOutsideList", "<LoRaWAN_Frequency_Sub_Band>9</LoRaWAN_Frequency_Sub_Band>",
+        ElementCase{"SubBandOutsideList",
+                    "<LoRaWAN_Frequency_Sub_Band>9</LoRaWAN_Frequency_Sub_Band>",
                     {{"LoRaWAN_Frequency_Sub_Band", ""}}},
-        ElementCase{"NetworkTypeEmpty", "<LoRaWAN_Network_Type></LoRaWAN_Network_Type>",
+        ElementCase{"NetworkTypeEmpty",
+                    "<LoRaWAN_Network_Type></LoRaWAN_Network_Type>",
                     {{"LoRaWAN_Network_Type", ""}}},
         ElementCase{"ClassUnmatched", "<LoRaWAN_Class>D</LoRaWAN_Class>", {{"LoRaWAN_Class", ""}}},
         ElementCase{"ActivationMatchedIgnoringCase",
                     "<LoRaWAN_Activation_Method>over-the-air activation [otaa]</LoRaWAN_Activation_Method>",
                     {{"LoRaWAN_Activation_Method", "Over-the-Air Activation [OTAA]"}}},
-        ElementCase{"ActivationUnmatchedKeepsABP", "<LoRaWAN_Activation_Method>OTAA</LoRaWAN_Activation_Method>",
+        ElementCase{"ActivationUnmatchedKeepsABP",
+                    "<LoRaWAN_Activation_Method>OTAA</LoRaWAN_Activation_Method>",
                     {{"LoRaWAN_Activation_Method", Abp}}}),
     test::CaseName{});
 

@@ -27,7 +27,7 @@ struct ByteCase {
     bool R::*condition; // nullptr: always checked
 };
 
-class ByteBox : public ::testing::TestWithParam<ByteCase> {
+class ParGenByteBox : public ::testing::TestWithParam<ByteCase> {
 protected:
     ParGenRecord withText(const std::string& text, bool conditionOn) {
         ParGenRecord record;
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_P(ByteBox, AcceptsZeroTo255AndNothingElse) {
+TEST_P(ParGenByteBox, AcceptsZeroTo255AndNothingElse) {
     for (const char* good : {"0", "255", " 7", "$FF"})
         EXPECT_EQ(firstMessage(withText(good, true)), std::nullopt) << '"' << good << '"';
     for (const char* bad : {"256", "-1", "", "abc", "12 "})
@@ -49,7 +49,7 @@ TEST_P(ByteBox, AcceptsZeroTo255AndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ByteBox,
+    Cases, ParGenByteBox,
     ::testing::Values(ByteCase{"PrimaryDns1", &R::Eth_Conn_Primary_DNS1, 1051, &R::Eth_Conn_Enable_DNS},
                       ByteCase{"PrimaryDns2", &R::Eth_Conn_Primary_DNS2, 1052, &R::Eth_Conn_Enable_DNS},
                       ByteCase{"PrimaryDns3", &R::Eth_Conn_Primary_DNS3, 1053, &R::Eth_Conn_Enable_DNS},
@@ -78,21 +78,22 @@ struct RuleCase {
     std::optional<int> message;
 };
 
-class Rule : public ::testing::TestWithParam<RuleCase> {};
+class ParGenRule : public ::testing::TestWithParam<RuleCase> {};
 
-TEST_P(Rule, GivesItsMessageOnlyBeyondItsBoundary) {
+TEST_P(ParGenRule, GivesItsMessageOnlyBeyondItsBoundary) {
     ParGenRecord record;
     GetParam().change(record);
     EXPECT_EQ(firstMessage(record), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Rule,
+    Cases, ParGenRule,
     ::testing::Values(
         RuleCase{"Defaults", [](R&) {}, std::nullopt},
         RuleCase{"NoBand", [](R& r) { r.LoRaWAN_RF_Band = -1; }, 1396},
         RuleCase{"NoNetworkType", [](R& r) { r.LoRaWAN_Network_Type = -1; }, 1397},
-        RuleCase{"DiagnosticAtDataAreaEnd", [](R& r) { r.LoRaWAN_Diagostic_Position = "1536"; }, std::nullopt},
+        RuleCase{"DiagnosticAtDataAreaEnd", [](R& r) { r.LoRaWAN_Diagostic_Position = "1536"; },
+                 std::nullopt},
         RuleCase{"DiagnosticBeyondDataArea", [](R& r) { r.LoRaWAN_Diagostic_Position = "1537"; }, 1408},
         RuleCase{"DiagnosticNegative", [](R& r) { r.LoRaWAN_Diagostic_Position = "-1"; }, 1408},
         RuleCase{"DiagnosticEmpty", [](R& r) { r.LoRaWAN_Diagostic_Position = ""; }, 1408},

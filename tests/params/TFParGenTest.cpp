@@ -25,7 +25,9 @@
 #include <ostream>
 
 // Failures show texts instead of bytes.
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace velloran {
 namespace {
@@ -47,8 +49,7 @@ protected:
         QCoreApplication::processEvents();
         return *window;
     }
-    template <class Widget>
-    Widget* child(const char* name) {
+    template <class Widget> Widget* child(const char* name) {
         auto* widget = window->findChild<Widget*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
@@ -78,7 +79,8 @@ protected:
     void pressCancel() { child<QPushButton>("Btn_Cancel")->click(); }
     std::string savedText(const char* element) {
         pugi::xml_document saved;
-        EXPECT_TRUE(saved.load_file(state.ParGen_File.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single));
+        EXPECT_TRUE(
+            saved.load_file(state.ParGen_File.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single));
         return saved.document_element().child(element).text().as_string();
     }
 
@@ -97,7 +99,8 @@ TEST_F(ParGenWindow, TextsComeFromTheTableAndPanelCaptionsAreComposedOnce) {
     QStringList captions;
     for (const char* panel : {"CP_Ethernet_Connection", "CP_LoRaWAN", "CP_Modbus_Slave", "CP_Ethernet"})
         captions << child<CollapsiblePanel>(panel)->caption();
-    EXPECT_EQ(captions, (QStringList{"1. Ethernet Connection", "2. LoRaWAN", "3. Modbus Slave", "4. Ethernet"}));
+    EXPECT_EQ(captions,
+              (QStringList{"1. Ethernet Connection", "2. LoRaWAN", "3. Modbus Slave", "4. Ethernet"}));
     EXPECT_EQ(box("CB_Ethernet_En_GAT")->text(), "Gateway");
     EXPECT_EQ(edit("E_Ethernet_GAT3")->toolTip(), "Insert Third byte of Default Gateway");
     EXPECT_EQ(list("CB_LoRaWAN_FreqSubBand")->toolTip(), "Select the Frequency Sub-Band og LoRaWAN");
@@ -258,7 +261,8 @@ TEST_F(ParGenWindow, UnreadableDocumentIsReportedAndReplacedOnlyWhenConfirmed) {
     open();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].kind, "error");
-    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromStdString(state.ParGen_File.string()) + ", line 4, column "))
+    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromStdString(state.ParGen_File.string()) +
+                                             ", line 4, column "))
         << boxes.shown[0].text.toStdString();
     EXPECT_EQ(edit("E_Ethernet_IP1")->text(), "192") << "the defaults are shown";
 
@@ -294,8 +298,8 @@ TEST_F(ParGenWindow, WidthIsHeldAndTheWheelScrollsInsteadOfChangingAList) {
     QScrollBar* scroll = child<QScrollArea>("CPG")->verticalScrollBar();
     ASSERT_GT(scroll->maximum(), 0);
     const int before = scroll->value();
-    QWheelEvent towardUser(QPointF(5, 5), baud->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                           Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent towardUser(QPointF(5, 5), baud->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(baud, &towardUser);
     EXPECT_GT(scroll->value(), before);
     EXPECT_EQ(baud->currentText(), "115200");

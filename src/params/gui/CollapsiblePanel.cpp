@@ -29,9 +29,13 @@ CollapsiblePanel::CollapsiblePanel(const QString& objectName, const QString& cap
     setExpanded(true);
 }
 
-QString CollapsiblePanel::caption() const { return header_->text(); }
+QString CollapsiblePanel::caption() const {
+    return header_->text();
+}
 
-bool CollapsiblePanel::isExpanded() const { return header_->isChecked(); }
+bool CollapsiblePanel::isExpanded() const {
+    return header_->isChecked();
+}
 
 void CollapsiblePanel::setExpanded(bool expanded) {
     header_->setChecked(expanded);

@@ -6,7 +6,9 @@
 
 namespace velloran {
 
-QString messageText(const Messages& messages, int number) { return QString::fromStdString(messages[number]); }
+QString messageText(const Messages& messages, int number) {
+    return QString::fromStdString(messages[number]);
+}
 
 void FormTexts::apply(const Messages& messages) const {
     for (const auto& entry : captions_)

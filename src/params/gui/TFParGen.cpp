@@ -43,11 +43,15 @@ constexpr int DeviceNameLimit = 31; // characters the converter keeps of its hos
 // Dynamic property of an edit box: how many characters can be typed into it.
 constexpr const char* TypingLimit = "typingLimit";
 
-template <class Widget>
-Widget* named(const char* name, QWidget* parent = nullptr) {
+template <class Widget> Widget* named(const char* name, QWidget* parent = nullptr) {
     auto* widget = new Widget(parent);
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
+}
+
+void limitTyping(QLineEdit* edit, int characters) {
+    edit->setProperty(TypingLimit, characters);
+    edit->setMaxLength(characters);
 }
 
 // A loaded text longer than the typing limit is shown whole; the limit only stops typing.
@@ -67,8 +71,9 @@ std::pair<int ParGenRecord::*, ItemsOf> listField(const ElementField& field) {
 }
 
 QString unreadableFileText(const QString& parseError) {
-    return QStringLiteral("The parameter file cannot be read:\n%1\n\nThe default values are shown. The file is "
-                          "replaced only if you confirm with OK.")
+    return QStringLiteral(
+               "The parameter file cannot be read:\n%1\n\nThe default values are shown. The file is "
+               "replaced only if you confirm with OK.")
         .arg(parseError);
 }
 
@@ -89,6 +94,10 @@ void TFParGen::FormCreate() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFont(look::baseFont());
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, look::windowBackground());
+    setPalette(colours);
     setFixedWidth(ClientWidth);
     resize(ClientWidth, ClientHeight);
     title_ = new TitlePanel(QString::fromStdString(state_.SW_Code), this);
@@ -137,11 +146,12 @@ CollapsiblePanel* TFParGen::addPanel(const char* name, int number, int captionMe
 
 void TFParGen::buildEthernetConnection(CollapsiblePanel* panel) {
     auto* name = addEditRow(panel, "L_EthConn_Device_Name", 407, "E_EthConn_Device_Name", 408);
-    name->setProperty(TypingLimit, DeviceNameLimit);
+    limitTyping(name, DeviceNameLimit);
     dhcpCable_ = addCheckRow(panel, "CB_EthConn_En_DHCP_Cable", 409, 410);
     dhcpWiFi_ = addCheckRow(panel, "CB_EthConn_En_DHCP_WiFi", 411, 412);
     addCheckRow(panel, "CB_EthConn_Enable_DNS", 413, 414);
-    const auto primary = addAddressRow(panel, named<QLabel>("L_EthConn_Primary_DNS"), 415, "E_EthConn_Pri_DNS_IP", 416);
+    const auto primary =
+        addAddressRow(panel, named<QLabel>("L_EthConn_Primary_DNS"), 415, "E_EthConn_Pri_DNS_IP", 416);
     const auto secondary =
         addAddressRow(panel, named<QLabel>("L_EthConn_Secondary_DNS"), 420, "E_EthConn_Sec_DNS_IP", 421);
     chainPointKey(primary, secondary[0]);
@@ -153,7 +163,8 @@ void TFParGen::buildLoRaWAN(CollapsiblePanel* panel) {
     addListRow(panel, "L_LoRaWAN_Network_Type", 1374, "CB_LoRaWAN_Network_Type", 1375);
     addEditRow(panel, "L_LoRaWAN_Diag_Pos", 1406, "E_LoRaWAN_Diag_Pos", 1407);
     addListRow(panel, "L_LoRaWAN_RX2_Datarate", 1409, "CB_LoRaWAN_RX2_Datarate", 1410);
-    subBandRow_ = addListRow(panel, "L_LoRaWAN_FreqSubBand", 1411, "CB_LoRaWAN_FreqSubBand", 1412)->parentWidget();
+    subBandRow_ =
+        addListRow(panel, "L_LoRaWAN_FreqSubBand", 1411, "CB_LoRaWAN_FreqSubBand", 1412)->parentWidget();
     buildHiddenKeyBoxes(panel->content());
 }
 
@@ -169,7 +180,7 @@ void TFParGen::buildHiddenKeyBoxes(QWidget* panel) {
     };
     for (const auto& [name, hexDigits] : keyBoxes) {
         auto* box = named<QLineEdit>(name, panel);
-        box->setProperty(TypingLimit, hexDigits);
+        limitTyping(box, hexDigits);
         box->installEventFilter(hexKeys_);
         box->hide();
     }
@@ -216,8 +227,8 @@ QWidget* TFParGen::addRow(CollapsiblePanel* panel, QWidget* lead, int leadMessag
     return row;
 }
 
-QLineEdit* TFParGen::addEditRow(CollapsiblePanel* panel, const char* label, int labelMessage, const char* edit,
-                                int hint) {
+QLineEdit* TFParGen::addEditRow(CollapsiblePanel* panel, const char* label, int labelMessage,
+                                const char* edit, int hint) {
     auto* box = named<QLineEdit>(edit);
     box->setFixedWidth(ControlWidth);
     texts_.hint(box, hint);
@@ -225,8 +236,8 @@ QLineEdit* TFParGen::addEditRow(CollapsiblePanel* panel, const char* label, int 
     return box;
 }
 
-QComboBox* TFParGen::addListRow(CollapsiblePanel* panel, const char* label, int labelMessage, const char* list,
-                                int hint) {
+QComboBox* TFParGen::addListRow(CollapsiblePanel* panel, const char* label, int labelMessage,
+                                const char* list, int hint) {
     auto* box = named<QComboBox>(list);
     box->setFixedWidth(ControlWidth);
     box->installEventFilter(this);
@@ -397,7 +408,9 @@ void TFParGen::FormShow() {
     }
 }
 
-void TFParGen::reportUnreadableFile(const QString& error) { boxes_.error(this, unreadableFileText(error)); }
+void TFParGen::reportUnreadableFile(const QString& error) {
+    boxes_.error(this, unreadableFileText(error));
+}
 
 void TFParGen::Btn_OKClick() {
     if (const auto failure = Controllo_Dati(record_)) {

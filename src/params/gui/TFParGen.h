@@ -13,7 +13,6 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 class QScrollArea;
 
 namespace velloran {
@@ -59,8 +58,10 @@ private:
     void buildEthernet(CollapsiblePanel* panel);
     void buildHiddenKeyBoxes(QWidget* panel);
     QWidget* addRow(CollapsiblePanel* panel, QWidget* lead, int leadMessage, QWidget* control = nullptr);
-    QLineEdit* addEditRow(CollapsiblePanel* panel, const char* label, int labelMessage, const char* edit, int hint);
-    QComboBox* addListRow(CollapsiblePanel* panel, const char* label, int labelMessage, const char* list, int hint);
+    QLineEdit* addEditRow(CollapsiblePanel* panel, const char* label, int labelMessage, const char* edit,
+                          int hint);
+    QComboBox* addListRow(CollapsiblePanel* panel, const char* label, int labelMessage, const char* list,
+                          int hint);
     QCheckBox* addCheckRow(CollapsiblePanel* panel, const char* box, int caption, int hint);
     AddressRow addAddressRow(CollapsiblePanel* panel, QWidget* lead, int leadMessage, const char* boxPrefix,
                              int firstHint);
@@ -88,9 +89,9 @@ private:
     TitlePanel* title_ = nullptr;
     QScrollArea* panelGroup_ = nullptr;
     HexKeyFilter* hexKeys_ = nullptr;
-    std::vector<std::function<void()>> showField_;      // record -> control, one per bound element
+    std::vector<std::function<void()>> showField_;     // record -> control, one per bound element
     std::vector<std::function<void()>> showBandLists_; // the lists that depend on the band
-    QHash<QObject*, QLineEdit*> nextOnPoint_;           // address box -> the box a point moves to
+    QHash<QObject*, QLineEdit*> nextOnPoint_;          // address box -> the box a point moves to
     QWidget* subBandRow_ = nullptr;
     QCheckBox* dhcpCable_ = nullptr;
     QCheckBox* dhcpWiFi_ = nullptr;
