@@ -6,6 +6,7 @@
 #include "app/TFOpenConf.h"
 #include "app/TFVelloranFirmWare.h"
 #include "common/gui/MessageBoxes.h"
+#include "params/gui/TFParGen.h"
 #include "text/Messages.h"
 
 #include <QApplication>
@@ -19,11 +20,13 @@ int main(int argc, char** argv) {
     Messages messages;
     QtMessageBoxes boxes;
 
-    // The main window's creation fills the state and the message table that the others read.
+    // The main window's creation fills the state and the message table that the others read; the
+    // others follow in a fixed order and are shown modally from it.
     TFVelloranFirmWare mainWindow(state, messages, boxes, QApplication::applicationDirPath().toStdU16String());
     TFVelloranFirmWare::Windows windows;
     windows.newProject = new TFNew_Project(state, messages, boxes, &mainWindow);
     windows.openConf = new TFOpenConf(state, messages, &mainWindow);
+    windows.parGen = new TFParGen(state, messages, boxes, &mainWindow);
     mainWindow.attachWindows(windows);
 
     mainWindow.show();

@@ -2,6 +2,7 @@
 #include "app/TFNew_Project.h"
 #include "app/TFOpenConf.h"
 #include "app/TFVelloranFirmWare.h"
+#include "params/gui/TFParGen.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
@@ -29,12 +30,14 @@ protected:
     std::unique_ptr<TFVelloranFirmWare> window;
     TFNew_Project* newProject = nullptr;
     TFOpenConf* openConf = nullptr;
+    TFParGen* parGen = nullptr;
 
     void start() {
         window = std::make_unique<TFVelloranFirmWare>(state, messages, boxes, dir.path());
         newProject = new TFNew_Project(state, messages, boxes, window.get());
         openConf = new TFOpenConf(state, messages, window.get());
-        window->attachWindows({newProject, openConf, nullptr});
+        parGen = new TFParGen(state, messages, boxes, window.get());
+        window->attachWindows({newProject, openConf, parGen});
     }
     QString label(const char* name) { return window->findChild<QLabel*>(name)->text(); }
     void click(QWidget* parent, const char* name) { parent->findChild<QAbstractButton*>(name)->click(); }
@@ -75,6 +78,19 @@ TEST_F(MainWindow, CreatingAConfigurationChangesTheLabelsAtOnce) {
     EXPECT_TRUE(fs::is_directory(dir.path() / "PROJECTS" / "Plant A" / "bin"));
     EXPECT_EQ(label("L_Name_Conf"), "Opened Configuration of the Converter : ");
     EXPECT_EQ(label("L_Name_Conf_L2"), "Plant A");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MainWindow, SetCommunicationOpensTheEditorOfTheOpenConfiguration) {
+    start();
+    createProject("Plant A");
+    bool shown = false;
+    test::whenShown(parGen, [&] {
+        shown = true;
+        parGen->reject();
+    });
+    click(window.get(), "Btn_Prm_Gen");
+    EXPECT_TRUE(shown);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
