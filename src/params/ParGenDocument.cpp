@@ -65,8 +65,7 @@ std::string elementText(const ParGenRecord& record, const ElementField& field) {
         field);
 }
 
-} // namespace
-
+// The band's lists are rebuilt before the data rates are matched against them.
 ParGenRecord parGenFromRoot(pugi::xml_node root) {
     ParGenRecord record;
     for (const auto& element : parGenElements()) {
@@ -80,6 +79,8 @@ ParGenRecord parGenFromRoot(pugi::xml_node root) {
     }
     return record;
 }
+
+} // namespace
 
 ParGenLoad loadParGen(const std::filesystem::path& file) {
     ParGenLoad result;

@@ -63,6 +63,13 @@ void showText(QLineEdit* edit, const std::string& text) {
     edit->setText(shown);
 }
 
+void paintBackground(QWidget* window) {
+    window->setAutoFillBackground(true);
+    QPalette colours = window->palette();
+    colours.setColor(QPalette::Window, look::windowBackground());
+    window->setPalette(colours);
+}
+
 std::pair<int ParGenRecord::*, ItemsOf> listField(const ElementField& field) {
     if (const auto* byText = std::get_if<ItemTextField>(&field))
         return {byText->field, byText->items};
@@ -94,10 +101,7 @@ void TFParGen::FormCreate() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFont(look::baseFont());
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, look::windowBackground());
-    setPalette(colours);
+    paintBackground(this);
     setFixedWidth(ClientWidth);
     resize(ClientWidth, ClientHeight);
     title_ = new TitlePanel(QString::fromStdString(state_.SW_Code), this);
