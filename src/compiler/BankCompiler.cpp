@@ -7,6 +7,7 @@
 #include "compiler/GatewayRulesReader.h"
 #include "compiler/ParameterReader.h"
 
+#include <memory>
 #include <utility>
 
 namespace velloran::compiler {
@@ -14,16 +15,24 @@ namespace {
 
 constexpr ImageField Bank2LoadAddressField = fieldNamed(Bank1Layout, "bank2_load_address");
 
-// A missing document reads as an empty one; one that is not well-formed stops the compilation.
-Result<LoadedXml> loadDocument(const std::filesystem::path& path) {
-    LoadedXml loaded = loadXmlFile(path);
-    if (loaded.parseError)
-        return Error{loaded.parseError->text()};
-    return loaded;
-}
+// As loadXmlFile reads: comments are nodes, and an element holding only blanks keeps them.
+constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_ws_pcdata_single;
 
-pugi::xml_node documentNode(const LoadedXml& loaded) {
-    return loaded.document ? pugi::xml_node(*loaded.document) : pugi::xml_node();
+using Document = std::unique_ptr<pugi::xml_document>;
+
+// A missing document is null and reads as an empty one; one that is not well-formed stops the
+// compilation. pugixml reads the file itself and parses it in place, several times quicker on a
+// large rules document than reading it into a string first; only a failure goes through loadXmlFile
+// again, for the line and column of the fault.
+Result<Document> loadDocument(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return Document();
+    auto document = std::make_unique<pugi::xml_document>();
+    if (document->load_file(path.c_str(), ParseOptions))
+        return document;
+    const LoadedXml failed = loadXmlFile(path);
+    return Error{failed.parseError ? failed.parseError->text() : "Cannot read \"" + path.string() + "\""};
 }
 
 Error tooLarge(std::uint64_t size) {
@@ -56,20 +65,20 @@ Result<std::vector<std::string>> BankCompiler::configurationText() {
 }
 
 Result<void> BankCompiler::readParameterDocument() {
-    const auto loaded = loadDocument(projectDir_ / "ParGen.xml");
-    if (!loaded)
-        return loaded.error();
-    const pugi::xml_node root =
-        loaded.value().document ? firstNode(*loaded.value().document) : pugi::xml_node();
-    readParameters(root, record_, settings_, infos_);
+    const auto document = loadDocument(projectDir_ / "ParGen.xml");
+    if (!document)
+        return document.error();
+    const Document& parameters = document.value();
+    readParameters(parameters ? firstNode(*parameters) : pugi::xml_node(), record_, settings_, infos_);
     return {};
 }
 
 Result<void> BankCompiler::readGatewayRulesDocument() {
-    const auto loaded = loadDocument(projectDir_ / "LoRaWAN_Gateway.xml");
-    if (!loaded)
-        return loaded.error();
-    return readGatewayRules(documentNode(loaded.value()), settings_, infos_);
+    const auto document = loadDocument(projectDir_ / "LoRaWAN_Gateway.xml");
+    if (!document)
+        return document.error();
+    const Document& rules = document.value();
+    return readGatewayRules(rules ? pugi::xml_node(*rules) : pugi::xml_node(), settings_, infos_);
 }
 
 Result<std::string> BankCompiler::bank2Image() {

@@ -57,22 +57,35 @@ std::span<const DataRateName> dataRatesOf(std::int32_t band) {
     }
 }
 
-int hexDigitValue(char16_t c) {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
+template <class Unit> int hexDigitValue(Unit c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
-std::uint8_t pairValue(char16_t high, char16_t low) {
+template <class Unit> std::uint8_t pairValue(Unit high, Unit low) {
     const int h = hexDigitValue(high);
     const int l = hexDigitValue(low);
     if (h < 0 || l < 0)
         return 0;
     return static_cast<std::uint8_t>(h * 16 + l);
+}
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Texts count and pair their characters as UTF-16 units; an ASCII text is its own units, which spares
+// the conversion for the EUIs, keys and test values of large projects.
+template <class Visit> auto withUtf16Units(std::string_view text, Visit visit) {
+    if (isAscii(text))
+        return visit(text);
+    const std::u16string units = utf8ToUtf16(text);
+    return visit(std::u16string_view(units));
 }
 
 } // namespace
@@ -102,32 +115,39 @@ std::optional<std::int32_t> wholeNumber(const std::optional<std::string_view>& t
 }
 
 void storeHexText(std::string_view text, std::span<std::uint8_t> field, ByteOrder order) {
-    const std::u16string digits = utf8ToUtf16(trimmed(text));
-    const std::size_t wanted = 2 * field.size();
-    const std::size_t padding = digits.size() < wanted ? wanted - digits.size() : 0;
-    auto digitAt = [&](std::size_t i) { return i < padding ? u'0' : digits[i - padding]; };
-    for (std::size_t pair = 0; pair < field.size(); ++pair) {
-        const std::uint8_t value = pairValue(digitAt(2 * pair), digitAt(2 * pair + 1));
-        if (order == ByteOrder::Written)
-            field[pair] = value;
-        else
-            field[field.size() - 1 - pair] = value;
-    }
+    withUtf16Units(trimmed(text), [&](auto digits) {
+        const std::size_t wanted = 2 * field.size();
+        const std::size_t padding = digits.size() < wanted ? wanted - digits.size() : 0;
+        auto digitAt = [&](std::size_t i) { return i < padding ? u'0' : char16_t(digits[i - padding]); };
+        for (std::size_t pair = 0; pair < field.size(); ++pair) {
+            const std::uint8_t value = pairValue(digitAt(2 * pair), digitAt(2 * pair + 1));
+            if (order == ByteOrder::Written)
+                field[pair] = value;
+            else
+                field[field.size() - 1 - pair] = value;
+        }
+    });
 }
 
 std::string hexTestBytes(std::string_view text) {
-    std::u16string digits = utf8ToUtf16(text);
-    if (digits.size() % 2 != 0)
-        digits.insert(digits.begin(), u'0');
-    std::string bytes;
-    bytes.reserve(digits.size() / 2);
-    for (std::size_t i = 0; i < digits.size(); i += 2)
-        bytes += static_cast<char>(pairValue(digits[i], digits[i + 1]));
-    return bytes;
+    return withUtf16Units(text, [](auto digits) {
+        std::string bytes;
+        bytes.reserve(digits.size() / 2 + 1);
+        std::size_t next = 0;
+        if (digits.size() % 2 != 0)
+            bytes += static_cast<char>(pairValue(u'0', char16_t(digits[next++])));
+        for (; next < digits.size(); next += 2)
+            bytes += static_cast<char>(pairValue(digits[next], digits[next + 1]));
+        return bytes;
+    });
+}
+
+std::string characterBytes(std::string_view text) {
+    return isAscii(text) ? std::string(text) : lowBytesOfUtf16(text);
 }
 
 std::string characterBytes(std::string_view text, std::size_t maxCharacters) {
-    std::string bytes = lowBytesOfUtf16(text);
+    std::string bytes = characterBytes(text);
     if (bytes.size() > maxCharacters)
         bytes.resize(maxCharacters);
     return bytes;
@@ -135,6 +155,13 @@ std::string characterBytes(std::string_view text, std::size_t maxCharacters) {
 
 std::string upperTrimmed(std::string_view text) {
     return upperAscii(trimmed(text));
+}
+
+bool upperTrimmedIs(std::string_view text, std::string_view upperWord) {
+    const std::string_view word = trimmed(text);
+    auto sameUpper = [](char c, char upper) { return (c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) == upper; };
+    return word.size() == upperWord.size() &&
+           std::equal(word.begin(), word.end(), upperWord.begin(), sameUpper);
 }
 
 std::uint8_t dataRateIndex(std::string_view name, std::int32_t band, std::uint8_t fallback) {

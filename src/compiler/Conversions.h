@@ -35,11 +35,17 @@ void storeHexText(std::string_view text, std::span<std::uint8_t> field, ByteOrde
 // left, a pair that is not hexadecimal giving 0.
 std::string hexTestBytes(std::string_view text);
 
+// Every character, one byte each: the low 8 bits of its UTF-16 code unit.
+std::string characterBytes(std::string_view text);
+
 // The first `maxCharacters` characters, one byte each: the low 8 bits of their UTF-16 code units.
 std::string characterBytes(std::string_view text, std::size_t maxCharacters);
 
 // Blanks at both ends removed, then upper case: how flags and choices of the documents compare.
 std::string upperTrimmed(std::string_view text);
+
+// The same comparison without building the upper-case text; `upperWord` is upper case already.
+bool upperTrimmedIs(std::string_view text, std::string_view upperWord);
 
 // The index of an RX2 data-rate name ("sf7bw250 " reads as SF7BW250) in the table of the radio band;
 // a name not in it gives `fallback`.

@@ -1,6 +1,5 @@
 #include "compiler/GatewayRulesReader.h"
 
-#include "common/Utf.h"
 #include "compiler/Bank2Layout.h"
 #include "compiler/Conversions.h"
 
@@ -25,20 +24,25 @@ struct RulePosition {
     }
 };
 
-std::optional<std::string_view> attributeText(pugi::xml_node element, const char* name) {
-    const pugi::xml_attribute attribute = element.attribute(name);
-    if (!attribute)
-        return std::nullopt;
-    return std::string_view(attribute.value());
-}
+// The attributes of one element. Looked up in the order the editor writes them, each search starts
+// where the last one ended, which keeps a project of many thousand rules quick to read.
+class Attributes {
+public:
+    explicit Attributes(pugi::xml_node element) : element_(element) {}
 
-std::string_view attributeOrEmpty(pugi::xml_node element, const char* name) {
-    return attributeText(element, name).value_or(std::string_view());
-}
+    std::optional<std::string_view> text(const char* name) {
+        const pugi::xml_attribute attribute = element_.attribute(name, hint_);
+        if (!attribute)
+            return std::nullopt;
+        return std::string_view(attribute.value());
+    }
+    std::string_view textOrEmpty(const char* name) { return text(name).value_or(std::string_view()); }
+    bool isUpperTrimmedY(const char* name) { return upperTrimmedIs(textOrEmpty(name), "Y"); }
 
-bool isUpperTrimmedY(pugi::xml_node element, const char* name) {
-    return upperTrimmed(attributeOrEmpty(element, name)) == "Y";
-}
+private:
+    pugi::xml_node element_;
+    pugi::xml_attribute hint_;
+};
 
 // The element children, in document order; comments and text between them are not devices or rules.
 template <class Visit> Result<void> forEachElement(pugi::xml_node parent, Visit visit) {
@@ -52,83 +56,77 @@ template <class Visit> Result<void> forEachElement(pugi::xml_node parent, Visit 
     return {};
 }
 
-Result<std::uint16_t> requiredNumber(pugi::xml_node rule, const char* name, const RulePosition& where) {
-    const auto text = attributeText(rule, name);
-    if (const auto value = wholeNumber(text))
-        return static_cast<std::uint16_t>(*value);
+Result<void> readRequired(Attributes& attributes, const char* name, const RulePosition& where,
+                          std::uint16_t& target) {
+    const auto text = attributes.text(name);
+    if (const auto value = wholeNumber(text)) {
+        target = static_cast<std::uint16_t>(*value);
+        return {};
+    }
     if (!text)
         return Error{where.text() + ": attribute " + name + " is missing; it must be a whole number"};
     return Error{where.text() + ": attribute " + name + " \"" + std::string(*text) +
                  "\" is not a whole number"};
 }
 
-std::uint16_t numberOr(pugi::xml_node rule, const char* name, std::int32_t fallback) {
-    return static_cast<std::uint16_t>(numberWithDefault(attributeText(rule, name), fallback));
+std::uint16_t numberOr(Attributes& attributes, const char* name, std::int32_t fallback) {
+    return static_cast<std::uint16_t>(numberWithDefault(attributes.text(name), fallback));
 }
 
-// StartBit, NumberBits and PositionBit, in the order the attributes are written.
-Result<void> readPayloadPlace(pugi::xml_node element, const RulePosition& where, TLoRaWAN_Rule& rule) {
-    const std::pair<const char*, std::uint16_t*> places[] = {{"StartBit", &rule.byte_offset_frame},
-                                                             {"NumberBits", &rule.num_bytes},
-                                                             {"PositionBit", &rule.byte_offset_memory}};
-    for (const auto& [name, target] : places) {
-        const auto value = requiredNumber(element, name, where);
-        if (!value)
-            return value.error();
-        *target = value.value();
-    }
-    return {};
+std::string testBytes(Attributes& attributes) {
+    const bool hex = attributes.isUpperTrimmedY("HexTest");
+    const std::string_view value = attributes.textOrEmpty("ValueTest");
+    return hex ? hexTestBytes(value) : characterBytes(value);
 }
 
-std::string testBytes(pugi::xml_node element) {
-    const std::string_view value = attributeOrEmpty(element, "ValueTest");
-    if (attributeText(element, "HexTest") && isUpperTrimmedY(element, "HexTest"))
-        return hexTestBytes(value);
-    return lowBytesOfUtf16(value);
-}
-
-Result<TLoRaWAN_Rule> uplinkRule(pugi::xml_node element, std::uint16_t deviceIndex,
+Result<TLoRaWAN_Rule> uplinkRule(Attributes& attributes, std::uint16_t deviceIndex,
                                  const RulePosition& where) {
     TLoRaWAN_Rule rule;
     rule.num_device = deviceIndex;
-    rule.port = numberOr(element, "Port", NotGiven);
-    rule.start_test = numberOr(element, "StartTest", NotGiven);
-    rule.len_test = numberOr(element, "LenTest", NotGiven);
-    rule.data_test = testBytes(element);
-    if (auto placed = readPayloadPlace(element, where, rule); !placed)
-        return placed.error();
+    rule.port = numberOr(attributes, "Port", NotGiven);
+    rule.start_test = numberOr(attributes, "StartTest", NotGiven);
+    rule.len_test = numberOr(attributes, "LenTest", NotGiven);
+    rule.data_test = testBytes(attributes);
+    for (auto [name, target] :
+         {std::pair{"StartBit", &rule.byte_offset_frame}, std::pair{"NumberBits", &rule.num_bytes},
+          std::pair{"PositionBit", &rule.byte_offset_memory}}) {
+        if (auto read = readRequired(attributes, name, where, *target); !read)
+            return read.error();
+    }
     return rule;
 }
 
-Result<TLoRaWAN_Rule> downlinkRule(pugi::xml_node element, std::uint16_t deviceIndex,
+Result<TLoRaWAN_Rule> downlinkRule(Attributes& attributes, std::uint16_t deviceIndex,
                                    const RulePosition& where) {
     TLoRaWAN_Rule rule;
     rule.num_device = deviceIndex;
     rule.options = RuleDownlink;
-    const auto port = requiredNumber(element, "Port", where);
-    if (!port)
-        return port.error();
-    rule.port = port.value();
-    if (isUpperTrimmedY(element, "OnChange"))
+    for (auto [name, target] : {std::pair{"Port", &rule.port}, std::pair{"StartBit", &rule.byte_offset_frame},
+                                std::pair{"NumberBits", &rule.num_bytes}}) {
+        if (auto read = readRequired(attributes, name, where, *target); !read)
+            return read.error();
+    }
+    if (attributes.isUpperTrimmedY("OnChange"))
         rule.options |= RuleSendOnChange;
-    if (isUpperTrimmedY(element, "OnCommand"))
+    if (attributes.isUpperTrimmedY("OnCommand"))
         rule.options |= RuleSendOnCommand;
-    if (isUpperTrimmedY(element, "OnTimer"))
+    if (attributes.isUpperTrimmedY("OnTimer"))
         rule.options |= RuleSendOnTimer;
-    rule.time_poll = static_cast<std::uint32_t>(numberWithDefault(attributeText(element, "Time"), 0));
-    if (auto placed = readPayloadPlace(element, where, rule); !placed)
-        return placed.error();
+    rule.time_poll = static_cast<std::uint32_t>(numberWithDefault(attributes.text("Time"), 0));
+    if (auto read = readRequired(attributes, "PositionBit", where, rule.byte_offset_memory); !read)
+        return read.error();
     return rule;
 }
 
-using RuleReader = Result<TLoRaWAN_Rule> (*)(pugi::xml_node, std::uint16_t, const RulePosition&);
+using RuleReader = Result<TLoRaWAN_Rule> (*)(Attributes&, std::uint16_t, const RulePosition&);
 
 Result<void> readRules(pugi::xml_node rules, const char* direction, RuleReader read, int deviceRow,
                        std::uint16_t deviceIndex, TLoRaWAN_Infos& infos) {
     return forEachElement(rules, [&](pugi::xml_node element, int ruleRow) -> Result<void> {
-        if (!isUpperTrimmedY(element, "Enable"))
+        Attributes attributes(element);
+        if (!attributes.isUpperTrimmedY("Enable"))
             return {};
-        auto rule = read(element, deviceIndex, RulePosition{deviceRow, direction, ruleRow});
+        auto rule = read(attributes, deviceIndex, RulePosition{deviceRow, direction, ruleRow});
         if (!rule)
             return rule.error();
         infos.Rules_List.push_back(std::move(rule.value()));
@@ -137,26 +135,26 @@ Result<void> readRules(pugi::xml_node rules, const char* direction, RuleReader r
 }
 
 template <std::size_t N>
-void storeHex(pugi::xml_node element, const char* name, std::array<std::uint8_t, N>& field, ByteOrder order) {
-    storeHexText(attributeOrEmpty(element, name), field, order);
+void storeHex(Attributes& attributes, const char* name, std::array<std::uint8_t, N>& field, ByteOrder order) {
+    storeHexText(attributes.textOrEmpty(name), field, order);
 }
 
-TLoRaWAN_Device gatewayDevice(pugi::xml_node element, std::int32_t band, std::uint8_t defaultDataRate) {
+TLoRaWAN_Device gatewayDevice(Attributes& attributes, std::int32_t band, std::uint8_t defaultDataRate) {
     TLoRaWAN_Device device;
-    if (attributeOrEmpty(element, "Class") == "C")
-        device.options |= DeviceClassC;
-    storeHex(element, "DeviceEUI", device.DevEUI, ByteOrder::LeastSignificantFirst);
-    storeHex(element, "JoinEUI", device.JoinEUI, ByteOrder::LeastSignificantFirst);
-    const std::string name = characterBytes(attributeOrEmpty(element, "DeviceName"), device.DevNAME.size());
+    storeHex(attributes, "DeviceEUI", device.DevEUI, ByteOrder::LeastSignificantFirst);
+    storeHex(attributes, "JoinEUI", device.JoinEUI, ByteOrder::LeastSignificantFirst);
+    const std::string name = characterBytes(attributes.textOrEmpty("DeviceName"), device.DevNAME.size());
     std::copy(name.begin(), name.end(), device.DevNAME.begin());
-    if (upperTrimmed(attributeOrEmpty(element, "ActivationMethod")) == "OVER-THE-AIR ACTIVATION [OTAA]")
+    if (upperTrimmedIs(attributes.textOrEmpty("ActivationMethod"), "OVER-THE-AIR ACTIVATION [OTAA]"))
         device.options |= DeviceOverTheAir;
-    storeHex(element, "NetworkSessionKey", device.NwkSKey, ByteOrder::Written);
-    storeHex(element, "ApplicationSessionKey", device.AppSKey, ByteOrder::Written);
-    storeHex(element, "ApplicationKey", device.AppKey, ByteOrder::Written);
-    storeHex(element, "DeviceAddress", device.DevADDR, ByteOrder::LeastSignificantFirst);
-    device.timeout = unsignedNumberWithDefault(attributeText(element, "DiagTimeOut"), 0);
-    device.DL_settings = dataRateIndex(attributeOrEmpty(element, "RX2_Datarate"), band, defaultDataRate);
+    storeHex(attributes, "NetworkSessionKey", device.NwkSKey, ByteOrder::Written);
+    storeHex(attributes, "ApplicationSessionKey", device.AppSKey, ByteOrder::Written);
+    storeHex(attributes, "ApplicationKey", device.AppKey, ByteOrder::Written);
+    storeHex(attributes, "DeviceAddress", device.DevADDR, ByteOrder::LeastSignificantFirst);
+    if (attributes.textOrEmpty("Class") == "C")
+        device.options |= DeviceClassC;
+    device.timeout = unsignedNumberWithDefault(attributes.text("DiagTimeOut"), 0);
+    device.DL_settings = dataRateIndex(attributes.textOrEmpty("RX2_Datarate"), band, defaultDataRate);
     return device;
 }
 
@@ -176,10 +174,11 @@ TLoRaWAN_Device endNodeDevice(const TLoRaWAN_ParGenl& settings) {
 
 Result<void> readDevice(pugi::xml_node element, int deviceRow, const TLoRaWAN_ParGenl& settings,
                         TLoRaWAN_Infos& infos) {
+    Attributes attributes(element);
     // devices and rules compare their Enable differently: a device's must be exactly "Y"
-    if (settings.ModeMaster && attributeOrEmpty(element, "Enable") != "Y")
+    if (settings.ModeMaster && attributes.textOrEmpty("Enable") != "Y")
         return {};
-    TLoRaWAN_Device device = settings.ModeMaster ? gatewayDevice(element, settings.RF_Band, infos.DataRate)
+    TLoRaWAN_Device device = settings.ModeMaster ? gatewayDevice(attributes, settings.RF_Band, infos.DataRate)
                                                  : endNodeDevice(settings);
     device.options |= DeviceCompiled;
     const auto index = static_cast<std::uint16_t>(infos.Devices_List.size());

@@ -67,8 +67,11 @@ std::string quotedText(std::string_view bytes) {
 
 std::string dotted(std::string_view octets) {
     std::string text;
-    for (char octet : octets)
-        text += (text.empty() ? "" : ".") + std::to_string(static_cast<unsigned char>(octet));
+    for (char octet : octets) {
+        if (!text.empty())
+            text += '.';
+        text += std::to_string(static_cast<unsigned char>(octet));
+    }
     return text;
 }
 
