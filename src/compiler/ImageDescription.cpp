@@ -191,7 +191,7 @@ void describeRules(Report& report, std::string_view image, std::size_t table, st
         describeFields(report, image, record, RuleRecordLayout);
         const bool inPlace = testAddress == expected && testEnd >= testAddress && offsetOf(testEnd, image);
         report.check(inPlace, "the test bytes of rule " + std::to_string(i + 1) +
-                                  " are not where the image " + "places them");
+                                  " are not where the image places them");
         if (!inPlace)
             return;
         const std::size_t testOffset = testAddress - Bank2LoadAddress;
@@ -212,7 +212,10 @@ void describeConfigurationText(Report& report, std::string_view image, std::uint
     report.check(end != std::string_view::npos && end + 1 == area.size(),
                  "the configuration text does not end with a zero byte at the end of the image");
     report.line("Configuration text at " + hex(*offset, 4) + ", " + std::to_string(area.size()) + " bytes");
-    report.text += area.substr(0, end);
+    const std::string_view text = area.substr(0, end);
+    report.text += text;
+    if (!text.ends_with('\n'))
+        report.text += '\n';
 }
 
 void describeBank2(Report& report, std::string_view image) {
