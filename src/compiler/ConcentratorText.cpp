@@ -85,7 +85,9 @@ void appendGainTable(std::vector<std::string>& lines, std::span<const GainRow> t
 }
 
 std::uint8_t bandBit(std::int32_t band) {
-    return band >= EU868 && band <= AS923 ? static_cast<std::uint8_t>(1u << band) : 0;
+    if (band < EU868 || band > AS923)
+        return 0;
+    return static_cast<std::uint8_t>(1u << band);
 }
 
 } // namespace

@@ -45,17 +45,17 @@ constexpr bool tilesExactly(const std::array<ImageField, N>& layout, std::uint32
 // The one field of that name, looked up while compiling: a misspelt or repeated name does not compile.
 template <std::size_t N>
 consteval ImageField fieldNamed(const std::array<ImageField, N>& layout, std::string_view name) {
-    const ImageField* found = nullptr;
-    for (const auto& field : layout) {
-        if (field.name != name)
-            continue;
-        if (found)
-            throw "field name used twice";
-        found = &field;
+    std::size_t matches = 0;
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (layout[i].name == name) {
+            ++matches;
+            index = i;
+        }
     }
-    if (!found)
-        throw "no field of that name";
-    return *found;
+    if (matches != 1)
+        throw "a field name that the layout does not hold exactly once";
+    return layout[index];
 }
 
 } // namespace velloran::compiler

@@ -18,11 +18,13 @@ std::uint32_t writtenOrder(std::uint32_t octets) {
 
 ParameterRecord::ParameterRecord() : bytes_(Bank1Size, '\0') {
     for (const ImageField& field : Bank1Layout) {
+        if (field.initial == 0)
+            continue;
         if (field.kind == FieldKind::Bytes)
             bytes_.replace(field.offset, field.width, field.width, static_cast<char>(field.initial));
         else if (field.kind == FieldKind::Ipv4)
             putOctets(field, field.initial);
-        else if (field.kind != FieldKind::Reserved)
+        else
             put(field, field.initial);
     }
 }
