@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -45,13 +46,17 @@ void parseDocuments(benchmark::State& state, const fs::path& project) {
     }
 }
 
-// Prints as usual and keeps each benchmark's time per iteration for the ratio.
+// Prints as usual and keeps each benchmark's best time per iteration over its repetitions, for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            const auto entry = times_.emplace(run.benchmark_name(), run.GetAdjustedRealTime()).first;
+            entry->second = std::min(entry->second, run.GetAdjustedRealTime());
+        }
     }
 
     double time(const std::string& name) const {
@@ -86,7 +91,8 @@ int main(int argc, char** argv) {
     if (parse > 0)
         std::printf("compile+save / bare parse: %.2f (goal at most 2)\n",
                     reporter.time("CompileAndSave") / parse);
-    std::printf("peak resident memory: %.1f MB (goal under 64)\n", static_cast<double>(peakResidentKilobytes()) / 1024.0);
+    std::printf("peak resident memory: %.1f MB (goal under 64)\n",
+                static_cast<double>(peakResidentKilobytes()) / 1024.0);
     std::error_code ignored;
     fs::remove_all(project, ignored);
     benchmark::Shutdown();

@@ -65,6 +65,9 @@ Result<std::vector<std::string>> BankCompiler::configurationText() {
 }
 
 Result<void> BankCompiler::readParameterDocument() {
+    std::error_code error;
+    if (!std::filesystem::is_directory(projectDir_, error))
+        return Error{"The project folder \"" + projectDir_.string() + "\" does not exist"};
     const auto document = loadDocument(projectDir_ / "ParGen.xml");
     if (!document)
         return document.error();

@@ -17,7 +17,7 @@ struct CompiledBanks {
 // Compiles the project's ParGen.xml and LoRaWAN_Gateway.xml; a missing document compiles as one
 // without elements. Fails, naming device, rule and attribute, on an enabled rule whose StartBit,
 // NumberBits, PositionBit or downlink Port is not a whole number; on a document that is not
-// well-formed; and on a bank 2 larger than the converter holds.
+// well-formed; on a bank 2 larger than the converter holds; and on a project folder that does not exist.
 Result<CompiledBanks> Compile_Banks(const std::filesystem::path& projectDir);
 
 // Writes bin/bank1.bin and bin/bank2.bin in the project folder, creating bin when missing. Both files

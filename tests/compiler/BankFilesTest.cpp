@@ -133,6 +133,15 @@ TEST(BankFiles, AReadOnlyBinIsAnErrorAndKeepsTheOldImages) {
     expectOldImages(project);
 }
 
+TEST(BankFiles, AProjectFolderThatDoesNotExistIsAnErrorAndStaysAbsent) {
+    const TempDir dir;
+    const fs::path missing = dir.path() / "typo";
+    const CommandRun result = run(cli::runCompile, {missing.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "velloran-cli: The project folder \"" + missing.string() + "\" does not exist\n");
+    EXPECT_FALSE(fs::exists(missing));
+}
+
 TEST(BankFiles, CompileNeedsExactlyOneProjectFolder) {
     EXPECT_EQ(run(cli::runCompile, {}).exitCode, 2);
     EXPECT_EQ(run(cli::runConftext, {"a", "b"}).exitCode, 2);
