@@ -1,5 +1,6 @@
 #include "compiler/GatewayRulesReader.h"
 
+#include "common/Utf.h"
 #include "compiler/Bank2Layout.h"
 #include "compiler/Conversions.h"
 
@@ -76,7 +77,9 @@ std::uint16_t numberOr(Attributes& attributes, const char* name, std::int32_t fa
 std::string testBytes(Attributes& attributes) {
     const bool hex = attributes.isUpperTrimmedY("HexTest");
     const std::string_view value = attributes.textOrEmpty("ValueTest");
-    return hex ? hexTestBytes(value) : characterBytes(value);
+    // validation accepts hexadecimal test values with blanks around them, so they are read trimmed;
+    // a character test value keeps its blanks, which count towards its length
+    return hex ? hexTestBytes(trimmed(value)) : characterBytes(value);
 }
 
 Result<TLoRaWAN_Rule> uplinkRule(Attributes& attributes, std::uint16_t deviceIndex,
