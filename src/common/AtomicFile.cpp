@@ -6,11 +6,25 @@
 #include <fstream>
 #include <system_error>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace velloran {
 namespace {
 
 std::string describe(const std::filesystem::path& path, const std::string& what) {
     return "Cannot write \"" + path.string() + "\": " + what;
+}
+
+bool syncToDisk(std::FILE* file) {
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return ::fsync(fileno(file)) == 0;
+#endif
 }
 
 std::filesystem::path temporaryPathFor(const std::filesystem::path& path) {
@@ -26,7 +40,8 @@ Result<void> writeTemporary(const std::filesystem::path& temp, const std::filesy
         return Error{describe(target, std::strerror(errno))};
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const int writeErrno = errno;
-    const bool flushed = std::fflush(file) == 0;
+    // on the disk before the rename, so that a power cut cannot leave an empty file in its place
+    const bool flushed = std::fflush(file) == 0 && syncToDisk(file);
     const bool closed = std::fclose(file) == 0;
     if (!written || !flushed || !closed) {
         std::error_code ignored;
@@ -69,13 +84,16 @@ Result<void> writeFilesAtomically(const std::vector<FileContent>& files) {
 }
 
 Result<std::string> readWholeFile(const std::filesystem::path& path) {
+    const Error cannotRead{"Cannot read \"" + path.string() + "\""};
     std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
     std::ifstream in(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, error) || !in)
-        return Error{"Cannot read \"" + path.string() + "\""};
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return Error{"Cannot read \"" + path.string() + "\""};
+    if (error || !std::filesystem::is_regular_file(path, error) || !in)
+        return cannotRead;
+    std::string bytes(size, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    if (in.bad() || static_cast<std::uintmax_t>(in.gcount()) != size)
+        return cannotRead;
     return bytes;
 }
 
