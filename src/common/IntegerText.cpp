@@ -5,16 +5,6 @@
 namespace velloran {
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Strips a "$", "x", "X", "0x" or "0X" prefix; returns false when there is none.
 bool takeHexPrefix(std::string_view& text) {
     if (!text.empty() && (text.front() == '$' || text.front() == 'x' || text.front() == 'X')) {
@@ -34,7 +24,7 @@ std::optional<std::int64_t> readHex(std::string_view digits, IntegerWidth width)
         return std::nullopt;
     std::uint64_t value = 0;
     for (char c : digits) {
-        const int d = hexDigit(c);
+        const int d = hexDigitValue(static_cast<unsigned char>(c));
         if (d < 0)
             return std::nullopt;
         value = value * 16 + static_cast<std::uint64_t>(d);
@@ -66,6 +56,16 @@ std::optional<std::int64_t> readDecimal(std::string_view digits, bool negative, 
 }
 
 } // namespace
+
+int hexDigitValue(char32_t c) {
+    if (c >= U'0' && c <= U'9')
+        return static_cast<int>(c - U'0');
+    if (c >= U'a' && c <= U'f')
+        return static_cast<int>(c - U'a' + 10);
+    if (c >= U'A' && c <= U'F')
+        return static_cast<int>(c - U'A' + 10);
+    return -1;
+}
 
 std::optional<std::int64_t> parseInteger(std::string_view text, IntegerWidth width) {
     while (!text.empty() && text.front() == ' ')

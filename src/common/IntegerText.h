@@ -6,6 +6,9 @@
 
 namespace velloran {
 
+// The value of one hexadecimal digit of either case, or -1.
+int hexDigitValue(char32_t c);
+
 enum class IntegerWidth { Bits32, Bits64 };
 
 // Reads a whole number the way the converter's documents have always been read: leading blanks

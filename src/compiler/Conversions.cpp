@@ -57,16 +57,6 @@ std::span<const DataRateName> dataRatesOf(std::int32_t band) {
     }
 }
 
-template <class Unit> int hexDigitValue(Unit c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 template <class Unit> std::uint8_t pairValue(Unit high, Unit low) {
     const int h = hexDigitValue(high);
     const int l = hexDigitValue(low);
