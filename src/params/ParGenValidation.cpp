@@ -95,11 +95,7 @@ std::optional<CheckFailure> Controllo_Dati(const ParGenRecord& record) {
 }
 
 std::string checkFailureText(const Messages& messages, const CheckFailure& failure) {
-    // each pass fills the first "%d" still left
-    std::string text = messages[failure.message];
-    for (const auto arg : failure.args)
-        text = formatPercentD(text, {arg});
-    return text;
+    return formatPercentD(messages[failure.message], failure.args);
 }
 
 } // namespace velloran

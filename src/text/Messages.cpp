@@ -31,7 +31,7 @@ std::string Messages::format(int number, std::initializer_list<std::int64_t> arg
     return formatPercentD(text(number), args);
 }
 
-std::string formatPercentD(const std::string& pattern, std::initializer_list<std::int64_t> args) {
+std::string formatPercentD(const std::string& pattern, std::span<const std::int64_t> args) {
     std::string out;
     auto next = args.begin();
     for (std::size_t i = 0; i < pattern.size(); ++i) {

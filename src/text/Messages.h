@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 namespace velloran {
@@ -36,6 +37,9 @@ private:
 };
 
 // Replaces each "%d" of `pattern` with the next argument; a "%d" without an argument stays.
-std::string formatPercentD(const std::string& pattern, std::initializer_list<std::int64_t> args);
+std::string formatPercentD(const std::string& pattern, std::span<const std::int64_t> args);
+inline std::string formatPercentD(const std::string& pattern, std::initializer_list<std::int64_t> args) {
+    return formatPercentD(pattern, std::span<const std::int64_t>(args.begin(), args.size()));
+}
 
 } // namespace velloran
