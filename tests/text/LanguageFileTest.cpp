@@ -2,11 +2,11 @@
 #include "text/Messages.h"
 
 #include "support/CaseName.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace velloran {
 namespace {
@@ -49,18 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LastReplaceableEntry", "STR5499 = x", 5499, "x"}),
     test::CaseName{});
 
+// Each test has a folder of its own: ctest runs them in parallel.
 class LanguageFileOnDisk : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "velloran-lng-test";
-    void SetUp() override {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-        return dir / name;
-    }
+    test::TempDir folder;
+    const std::filesystem::path& dir = folder.path();
+    std::filesystem::path write(const std::string& name, const std::string& bytes) { return folder.write(name, bytes); }
 };
 
 std::string utf16(const std::string& ascii, bool bigEndian) {
