@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ make
+    cmake g++ make pkg-config
     qt6-base-dev libgl-dev fonts-dejavu-core
     libpugixml-dev
     libgtest-dev libbenchmark-dev nlohmann-json3-dev
