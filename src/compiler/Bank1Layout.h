@@ -54,6 +54,9 @@ inline constexpr auto Bank1Layout = std::to_array<ImageField>({
 });
 static_assert(tilesExactly(Bank1Layout, Bank1Size));
 
+inline constexpr ImageField ChecksumField = fieldNamed(Bank1Layout, "checksum");
+inline constexpr ImageField Bank2LoadAddressField = fieldNamed(Bank1Layout, "bank2_load_address");
+
 // Serial line flags: bit 0 the line is RS232; bit 6 the master reads the data with the holding
 // register functions, not with Input Register / Input Status.
 inline constexpr std::uint8_t SerialFlagRs232 = 0x01;

@@ -61,6 +61,14 @@ inline constexpr auto RuleRecordLayout = std::to_array<ImageField>({
 });
 static_assert(tilesExactly(RuleRecordLayout, RuleRecordSize));
 
+// The fields that more than one reader or writer of bank 2 needs.
+inline constexpr ImageField NumDevices = fieldNamed(Bank2HeaderLayout, "Num_Devices");
+inline constexpr ImageField NumRules = fieldNamed(Bank2HeaderLayout, "Num_Rules");
+inline constexpr ImageField AddressDevList = fieldNamed(Bank2HeaderLayout, "Address_DevList");
+inline constexpr ImageField AddressRuleList = fieldNamed(Bank2HeaderLayout, "Address_RuleList");
+inline constexpr ImageField AddressConfFile = fieldNamed(Bank2HeaderLayout, "Address_ConfFile");
+inline constexpr ImageField DataTestAdd = fieldNamed(RuleRecordLayout, "data_test_add");
+
 // Operating options in the header.
 inline constexpr std::uint32_t GatewayModeOptions = 0x1111;
 inline constexpr std::uint32_t EndNodeModeOptions = 0x2100;

@@ -9,11 +9,6 @@
 namespace velloran::compiler {
 namespace {
 
-constexpr ImageField NumDevices = fieldNamed(Bank2HeaderLayout, "Num_Devices");
-constexpr ImageField NumRules = fieldNamed(Bank2HeaderLayout, "Num_Rules");
-constexpr ImageField AddressDevList = fieldNamed(Bank2HeaderLayout, "Address_DevList");
-constexpr ImageField AddressRuleList = fieldNamed(Bank2HeaderLayout, "Address_RuleList");
-constexpr ImageField AddressConfFile = fieldNamed(Bank2HeaderLayout, "Address_ConfFile");
 constexpr ImageField OperatingOptions = fieldNamed(Bank2HeaderLayout, "opzioni_funzionamento");
 constexpr ImageField HeaderRfBand = fieldNamed(Bank2HeaderLayout, "RF_Band");
 constexpr ImageField HeaderDataRate = fieldNamed(Bank2HeaderLayout, "DataRate");
@@ -37,7 +32,6 @@ constexpr ImageField NumDevice = fieldNamed(RuleRecordLayout, "num_device");
 constexpr ImageField Port = fieldNamed(RuleRecordLayout, "port");
 constexpr ImageField StartTest = fieldNamed(RuleRecordLayout, "start_test");
 constexpr ImageField LenTest = fieldNamed(RuleRecordLayout, "len_test");
-constexpr ImageField DataTestAdd = fieldNamed(RuleRecordLayout, "data_test_add");
 constexpr ImageField TimePoll = fieldNamed(RuleRecordLayout, "time_poll");
 constexpr ImageField ByteOffsetFrame = fieldNamed(RuleRecordLayout, "byte_offset_frame");
 constexpr ImageField ByteOffsetMemory = fieldNamed(RuleRecordLayout, "byte_offset_memory");

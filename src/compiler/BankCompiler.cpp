@@ -1,6 +1,7 @@
 #include "compiler/BankCompiler.h"
 
 #include "common/XmlFile.h"
+#include "compiler/Bank1Layout.h"
 #include "compiler/Bank2Layout.h"
 #include "compiler/Bank2Writer.h"
 #include "compiler/ConcentratorText.h"
@@ -12,8 +13,6 @@
 
 namespace velloran::compiler {
 namespace {
-
-constexpr ImageField Bank2LoadAddressField = fieldNamed(Bank1Layout, "bank2_load_address");
 
 // As loadXmlFile reads: comments are nodes, and an element holding only blanks keeps them.
 constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_ws_pcdata_single;

@@ -15,15 +15,6 @@
 namespace velloran::compiler {
 namespace {
 
-constexpr ImageField ChecksumField = fieldNamed(Bank1Layout, "checksum");
-constexpr ImageField LoadAddressField = fieldNamed(Bank1Layout, "bank2_load_address");
-constexpr ImageField NumDevices = fieldNamed(Bank2HeaderLayout, "Num_Devices");
-constexpr ImageField NumRules = fieldNamed(Bank2HeaderLayout, "Num_Rules");
-constexpr ImageField AddressDevList = fieldNamed(Bank2HeaderLayout, "Address_DevList");
-constexpr ImageField AddressRuleList = fieldNamed(Bank2HeaderLayout, "Address_RuleList");
-constexpr ImageField AddressConfFile = fieldNamed(Bank2HeaderLayout, "Address_ConfFile");
-constexpr ImageField DataTestAdd = fieldNamed(RuleRecordLayout, "data_test_add");
-
 struct Report {
     std::string text;
     std::vector<std::string> problems;
@@ -151,7 +142,7 @@ void describeBank1(Report& report, std::string_view image) {
     const std::uint32_t sum = bank1Checksum(image);
     report.check(readUnsigned(image, 0, ChecksumField) == sum,
                  "the checksum does not match the sum of bytes 0..2043, " + hex(sum, 8));
-    report.check(readUnsigned(image, 0, LoadAddressField) == Bank2LoadAddress,
+    report.check(readUnsigned(image, 0, Bank2LoadAddressField) == Bank2LoadAddress,
                  "the bank 2 load address is not " + hex(Bank2LoadAddress, 8));
 }
 

@@ -7,8 +7,6 @@
 namespace velloran::compiler {
 namespace {
 
-constexpr ImageField ChecksumField = fieldNamed(Bank1Layout, "checksum");
-
 // Ipv4 initial values are octets A.B.C.D as 0xAABBCCDD; the image holds them in that written order.
 std::uint32_t writtenOrder(std::uint32_t octets) {
     return (octets >> 24) | ((octets >> 8) & 0xFF00) | ((octets << 8) & 0xFF0000) | (octets << 24);
