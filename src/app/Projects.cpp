@@ -26,8 +26,6 @@ constexpr const char* kOtherFamilyDocuments[] = {
     "EtherNetIP_Master_Rules.xml", "S7_Protocol.xml",      "KNX_SetAccess.xml",
 };
 
-bool equalIgnoringCase(const std::string& a, const std::string& b) { return upperAscii(a) == upperAscii(b); }
-
 } // namespace
 
 void Init_Workspace(ProgramState& state, const fs::path& programDir) {

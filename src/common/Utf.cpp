@@ -1,5 +1,6 @@
 #include "common/Utf.h"
 
+#include <algorithm>
 #include <array>
 
 namespace velloran {
@@ -130,9 +131,12 @@ std::string upperAscii(std::string_view text) {
     return out;
 }
 
-} // namespace velloran
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
 
-namespace velloran {
 
 std::filesystem::path pathFromUtf8(std::string_view utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -26,11 +27,9 @@ std::string_view trimmed(std::string_view text);
 
 std::string upperAscii(std::string_view text);
 
-} // namespace velloran
+// Compares ignoring the case of the letters A to Z.
+bool equalIgnoringCase(std::string_view a, std::string_view b);
 
-#include <filesystem>
-
-namespace velloran {
 
 // Paths from and to the UTF-8 texts the core keeps, whatever the platform's narrow encoding.
 std::filesystem::path pathFromUtf8(std::string_view utf8);

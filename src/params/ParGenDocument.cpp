@@ -1,6 +1,7 @@
 #include "params/ParGenDocument.h"
 
 #include "common/IntegerText.h"
+#include "common/Utf.h"
 #include "params/ParGenElements.h"
 
 #include <algorithm>
@@ -12,11 +13,6 @@ namespace {
 template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
 
 constexpr const char* VersionComment = "SW_VERSION = 1.002";
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 int indexIgnoringCase(ItemList items, std::string_view text) {
     const auto found =
