@@ -70,7 +70,6 @@ TFVelloranFirmWare::TFVelloranFirmWare(ProgramState& state, Messages& messages, 
     : QWidget(parent), state_(state), messages_(messages), boxes_(boxes),
       openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
     setObjectName("TFVelloranFirmWare");
-    messages_.Set_Default_Messages();
     layOut();
     startUp(programDir);
 }
