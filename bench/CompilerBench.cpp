@@ -25,7 +25,7 @@ void compileAndSave(benchmark::State& state, const fs::path& project) {
     for (auto _ : state) {
         const auto banks = Compile_Banks(project);
         if (!banks || !Save_Banks(project, banks.value())) {
-            state.SkipWithError(banks ? "saving failed" : banks.error().text.c_str());
+            state.SkipWithError(banks ? "saving failed" : "compiling failed");
             return;
         }
         state.counters["bank2_bytes"] = static_cast<double>(banks.value().bank2.size());

@@ -62,8 +62,10 @@ QFrame* outline(QWidget* parent, const QRect& geometry, const char* style) {
 
 // Positions are left, top in client pixels. Steps are 44 pixels apart; each step's buttons start
 // 16 pixels above its label.
-#define VELLORAN_LABEL(field, x, y, bold) {&TFVelloranFirmWare::field, #field, x, y, bold}
-#define VELLORAN_BUTTON(field, x, y, caption, hint) {&TFVelloranFirmWare::field, #field, x, y, caption, hint}
+#define VELLORAN_LABEL(field, x, y, bold)                                                                    \
+    { &TFVelloranFirmWare::field, #field, x, y, bold }
+#define VELLORAN_BUTTON(field, x, y, caption, hint)                                                          \
+    { &TFVelloranFirmWare::field, #field, x, y, caption, hint }
 
 TFVelloranFirmWare::TFVelloranFirmWare(ProgramState& state, Messages& messages, MessageBoxes& boxes,
                                        const std::filesystem::path& programDir, QWidget* parent)
@@ -76,16 +78,16 @@ TFVelloranFirmWare::TFVelloranFirmWare(ProgramState& state, Messages& messages, 
 
 void TFVelloranFirmWare::layOut() {
     static const LabelSpec labels[] = {
-        VELLORAN_LABEL(L_SW_Code, 16, 8, false),  VELLORAN_LABEL(L_SW_Desc, 16, 42, true),
-        VELLORAN_LABEL(L_Begin, 16, 84, true),    VELLORAN_LABEL(L_Name_Conf, 87, 75, false),
+        VELLORAN_LABEL(L_SW_Code, 16, 8, false),       VELLORAN_LABEL(L_SW_Desc, 16, 42, true),
+        VELLORAN_LABEL(L_Begin, 16, 84, true),         VELLORAN_LABEL(L_Name_Conf, 87, 75, false),
         VELLORAN_LABEL(L_Name_Conf_L2, 87, 88, false), VELLORAN_LABEL(LL_Update, 208, 19, false),
-        VELLORAN_LABEL(L_Step_1, 16, 128, true),  VELLORAN_LABEL(L_Step_2, 16, 172, true),
-        VELLORAN_LABEL(L_Step_3, 16, 216, true),  VELLORAN_LABEL(L_Step_4, 16, 260, true),
+        VELLORAN_LABEL(L_Step_1, 16, 128, true),       VELLORAN_LABEL(L_Step_2, 16, 172, true),
+        VELLORAN_LABEL(L_Step_3, 16, 216, true),       VELLORAN_LABEL(L_Step_4, 16, 260, true),
         VELLORAN_LABEL(L_Zembra, 565, 260, true),
     };
     static const ButtonSpec buttons[] = {
-        VELLORAN_BUTTON(Btn_New, 80, 112, 15, 22),        VELLORAN_BUTTON(Btn_Open, 258, 112, 16, 23),
-        VELLORAN_BUTTON(Btn_Prm_Gen, 80, 156, 20, 24),    VELLORAN_BUTTON(Btn_LoRaWAN_Access, 80, 200, 21, 25),
+        VELLORAN_BUTTON(Btn_New, 80, 112, 15, 22),       VELLORAN_BUTTON(Btn_Open, 258, 112, 16, 23),
+        VELLORAN_BUTTON(Btn_Prm_Gen, 80, 156, 20, 24),   VELLORAN_BUTTON(Btn_LoRaWAN_Access, 80, 200, 21, 25),
         VELLORAN_BUTTON(Btn_CreateBin, 80, 244, 17, 26),
     };
     static const PictureButtonSpec pictures[] = {
@@ -173,8 +175,9 @@ void TFVelloranFirmWare::Set_Lang() {
     for (const auto& [label, entry] : steps)
         label->setText(text(entry));
     const std::pair<QAbstractButton*, std::pair<int, int>> captions[] = {
-        {Btn_New, {15, 22}},       {Btn_Open, {16, 23}},           {Btn_Prm_Gen, {20, 24}},
-        {Btn_LoRaWAN_Access, {21, 25}}, {Btn_CreateBin, {17, 26}},
+        {Btn_New, {15, 22}},       {Btn_Open, {16, 23}},
+        {Btn_Prm_Gen, {20, 24}},   {Btn_LoRaWAN_Access, {21, 25}},
+        {Btn_CreateBin, {17, 26}},
     };
     for (const auto& [button, entries] : captions) {
         button->setText(text(entries.first));
@@ -230,7 +233,7 @@ void TFVelloranFirmWare::Open_Project() {
 
 void TFVelloranFirmWare::closeEvent(QCloseEvent* event) {
     if (const auto saved = Save_Setting(state_); !saved)
-        boxes_.error(this, QString::fromStdString(saved.error().text));
+        boxes_.error(this, QString::fromStdString(messages_.format(saved.error())));
     event->accept();
 }
 

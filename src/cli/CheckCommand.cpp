@@ -27,20 +27,20 @@ std::optional<CheckRequest> parseCheckArguments(const Arguments& args) {
     return request;
 }
 
-std::vector<CheckFailure> firstFailure(const ParGenRecord& record) {
+std::vector<Failure> firstFailure(const ParGenRecord& record) {
     const auto failure = Controllo_Dati(record);
-    return failure ? std::vector<CheckFailure>{*failure} : std::vector<CheckFailure>{};
+    return failure ? std::vector<Failure>{*failure} : std::vector<Failure>{};
 }
 
 // Prints the failures as the editor's error box would show them; the editor stops at the first.
-int reportFailures(const std::vector<CheckFailure>& failures, std::ostream& out) {
+int reportFailures(const std::vector<Failure>& failures, std::ostream& out) {
     if (failures.empty()) {
         out << "OK\n";
         return 0;
     }
     const Messages messages;
     for (const auto& failure : failures)
-        out << checkFailureText(messages, failure) << '\n';
+        out << messages.format(failure) << '\n';
     return 1;
 }
 
@@ -59,7 +59,7 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     const auto loaded = loadParGen(request->projectDir / "ParGen.xml");
     if (loaded.parseError) {
-        err << loaded.parseError->text() << '\n';
+        printFailure(err, *loaded.parseError);
         return 2;
     }
     return reportFailures(request->all ? allCheckFailures(loaded.record) : firstFailure(loaded.record), out);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Failure.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -8,6 +10,9 @@ namespace velloran::cli {
 
 // Each command takes the words after its name and returns the process exit code.
 using Arguments = std::vector<std::string>;
+
+// Writes "velloran-cli: " and the failure in the built-in English texts, as one line.
+void printFailure(std::ostream& err, const Failure& failure);
 
 int runTexts(const Arguments& args, std::ostream& out, std::ostream& err);
 int runCheck(const Arguments& args, std::ostream& out, std::ostream& err);

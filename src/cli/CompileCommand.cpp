@@ -10,11 +10,11 @@ int runCompile(const Arguments& args, std::ostream&, std::ostream& err) {
     }
     const auto banks = compiler::Compile_Banks(args[0]);
     if (!banks) {
-        err << "velloran-cli: " << banks.error().text << '\n';
+        printFailure(err, banks.error());
         return 1;
     }
     if (const auto saved = compiler::Save_Banks(args[0], banks.value()); !saved) {
-        err << "velloran-cli: " << saved.error().text << '\n';
+        printFailure(err, saved.error());
         return 1;
     }
     return 0;

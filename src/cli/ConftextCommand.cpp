@@ -10,7 +10,7 @@ int runConftext(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     const auto lines = compiler::Configuration_Text(args[0]);
     if (!lines) {
-        err << "velloran-cli: " << lines.error().text << '\n';
+        printFailure(err, lines.error());
         return 1;
     }
     for (const std::string& line : lines.value())

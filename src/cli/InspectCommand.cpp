@@ -4,7 +4,7 @@
 
 namespace velloran::cli {
 
-// Exit 0 when the image passes its checks, 1 when it does not or cannot be read.
+// Exit 0 when the image passes its checks, 1 when it does not, 2 when it cannot be read.
 int runInspect(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 1) {
         err << "Usage: velloran-cli inspect FILE\n";
@@ -12,8 +12,8 @@ int runInspect(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     const auto image = readWholeFile(args[0]);
     if (!image) {
-        err << "velloran-cli: " << image.error().text << '\n';
-        return 1;
+        printFailure(err, image.error());
+        return 2;
     }
     const auto description = compiler::describeImage(image.value());
     out << description.text;

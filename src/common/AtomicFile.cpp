@@ -1,5 +1,7 @@
 #include "common/AtomicFile.h"
 
+#include "common/MessageNumbers.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,8 +17,8 @@
 namespace velloran {
 namespace {
 
-std::string describe(const std::filesystem::path& path, const std::string& what) {
-    return "Cannot write \"" + path.string() + "\": " + what;
+Failure cannotWrite(const std::filesystem::path& path, const std::string& reason) {
+    return Failure{msg::CannotWrite, {path.string(), reason}};
 }
 
 bool syncToDisk(std::FILE* file) {
@@ -37,7 +39,7 @@ Result<void> writeTemporary(const std::filesystem::path& temp, const std::filesy
                             std::string_view bytes) {
     std::FILE* file = std::fopen(temp.string().c_str(), "wb");
     if (!file)
-        return Error{describe(target, std::strerror(errno))};
+        return cannotWrite(target, std::strerror(errno));
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const int writeErrno = errno;
     // on the disk before the rename, so that a power cut cannot leave an empty file in its place
@@ -46,7 +48,7 @@ Result<void> writeTemporary(const std::filesystem::path& temp, const std::filesy
     if (!written || !flushed || !closed) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);
-        return Error{describe(target, std::strerror(written ? errno : writeErrno))};
+        return cannotWrite(target, std::strerror(written ? errno : writeErrno));
     }
     return {};
 }
@@ -77,14 +79,14 @@ Result<void> writeFilesAtomically(const std::vector<FileContent>& files) {
         std::filesystem::rename(temps[i], files[i].path, error);
         if (error) {
             discardTemps();
-            return Error{describe(files[i].path, error.message())};
+            return cannotWrite(files[i].path, error.message());
         }
     }
     return {};
 }
 
 Result<std::string> readWholeFile(const std::filesystem::path& path) {
-    const Error cannotRead{"Cannot read \"" + path.string() + "\""};
+    const Failure cannotRead{msg::CannotRead, {path.string()}};
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     std::ifstream in(path, std::ios::binary);

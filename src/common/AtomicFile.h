@@ -20,7 +20,7 @@ struct FileContent {
 };
 Result<void> writeFilesAtomically(const std::vector<FileContent>& files);
 
-// Reads a whole file; an Error names the file when it cannot be read.
+// Reads a whole file; the failure names the file when it cannot be read.
 Result<std::string> readWholeFile(const std::filesystem::path& path);
 
 } // namespace velloran

@@ -1,45 +1,39 @@
 #pragma once
 
-#include <string>
+#include "common/Failure.h"
+
 #include <utility>
 #include <variant>
 
 namespace velloran {
 
-// A failure the core reports instead of throwing: a text for the user, already formatted.
-struct Error {
-    std::string text;
-};
-
-// Success with a value, or an Error. Core operations return these; no exception crosses into the GUI.
-template <class T>
-class Result {
+// Success with a value, or a Failure. Core operations return these; no exception crosses into the GUI.
+template <class T> class Result {
 public:
     Result(T value) : state_(std::move(value)) {}
-    Result(Error error) : state_(std::move(error)) {}
+    Result(Failure failure) : state_(std::move(failure)) {}
 
     bool ok() const { return std::holds_alternative<T>(state_); }
     explicit operator bool() const { return ok(); }
     T& value() { return std::get<T>(state_); }
     const T& value() const { return std::get<T>(state_); }
-    const Error& error() const { return std::get<Error>(state_); }
+    const Failure& error() const { return std::get<Failure>(state_); }
 
 private:
-    std::variant<T, Error> state_;
+    std::variant<T, Failure> state_;
 };
 
-template <>
-class Result<void> {
+template <> class Result<void> {
 public:
     Result() = default;
-    Result(Error error) : error_(std::move(error)), ok_(false) {}
+    Result(Failure failure) : failure_(std::move(failure)), ok_(false) {}
 
     bool ok() const { return ok_; }
     explicit operator bool() const { return ok_; }
-    const Error& error() const { return error_; }
+    const Failure& error() const { return failure_; }
 
 private:
-    Error error_;
+    Failure failure_;
     bool ok_ = true;
 };
 

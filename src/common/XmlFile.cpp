@@ -1,6 +1,7 @@
 #include "common/XmlFile.h"
 
 #include "common/AtomicFile.h"
+#include "common/MessageNumbers.h"
 
 #include <sstream>
 
@@ -10,8 +11,8 @@ namespace {
 void lineAndColumn(const std::string& bytes, std::ptrdiff_t offset, int& line, int& column) {
     line = 1;
     column = 1;
-    const auto end = std::min<std::size_t>(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)),
-                                           bytes.size());
+    const auto end =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)), bytes.size());
     for (std::size_t i = 0; i < end; ++i) {
         if (bytes[i] == '\n') {
             ++line;
@@ -24,8 +25,9 @@ void lineAndColumn(const std::string& bytes, std::ptrdiff_t offset, int& line, i
 
 } // namespace
 
-std::string XmlParseError::text() const {
-    return file + ", line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + description;
+Failure notWellFormed(const std::filesystem::path& path, pugi::xml_parse_status status, int line,
+                      int column) {
+    return Failure{msg::XmlStatusFirst + static_cast<int>(status), {path.string(), line, column}};
 }
 
 LoadedXml loadXmlFile(const std::filesystem::path& path) {
@@ -35,23 +37,27 @@ LoadedXml loadXmlFile(const std::filesystem::path& path) {
         return loaded;
     auto bytes = readWholeFile(path);
     if (!bytes) {
-        loaded.parseError = XmlParseError{path.string(), 0, 0, bytes.error().text};
+        loaded.parseError = bytes.error();
         return loaded;
     }
     auto document = std::make_unique<pugi::xml_document>();
-    const auto result = document->load_buffer(bytes.value().data(), bytes.value().size(),
-                                              pugi::parse_default | pugi::parse_comments | pugi::parse_ws_pcdata_single);
+    const auto result =
+        document->load_buffer(bytes.value().data(), bytes.value().size(),
+                              pugi::parse_default | pugi::parse_comments | pugi::parse_ws_pcdata_single);
     if (!result) {
-        XmlParseError parseError{path.string(), 0, 0, result.description()};
-        lineAndColumn(bytes.value(), result.offset, parseError.line, parseError.column);
-        loaded.parseError = parseError;
+        int line = 0;
+        int column = 0;
+        lineAndColumn(bytes.value(), result.offset, line, column);
+        loaded.parseError = notWellFormed(path, result.status, line, column);
         return loaded;
     }
     loaded.document = std::move(document);
     return loaded;
 }
 
-pugi::xml_node firstNode(const pugi::xml_document& document) { return document.first_child(); }
+pugi::xml_node firstNode(const pugi::xml_document& document) {
+    return document.first_child();
+}
 
 std::optional<std::string> childText(pugi::xml_node parent, const char* name) {
     const pugi::xml_node element = parent.child(name);

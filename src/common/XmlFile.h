@@ -11,22 +11,16 @@
 
 namespace velloran {
 
-// Where a document failed to parse, for the user: "file.xml, line 3, column 7: Error parsing ..."
-struct XmlParseError {
-    std::string file;
-    int line = 0;
-    int column = 0;
-    std::string description;
-
-    std::string text() const;
-};
+// Why a document could not be read, for the user: "file.xml, line 3, column 7: Error parsing ...".
+// Its values are the file, the line and the column, in that order.
+Failure notWellFormed(const std::filesystem::path& path, pugi::xml_parse_status status, int line, int column);
 
 // A document read from disk. Comments are kept as nodes, because every reader takes the document's
 // first node as its root whatever it is; an XML declaration is not a node. An element holding only
 // blanks keeps them, as a text value is taken unchanged.
 struct LoadedXml {
     std::unique_ptr<pugi::xml_document> document;
-    std::optional<XmlParseError> parseError; // set when the file exists but is not well-formed
+    std::optional<Failure> parseError; // set when the file exists but is not well-formed
 };
 
 // Loads `path`. A missing file gives a null document and no error.

@@ -1,5 +1,6 @@
 #include "compiler/BankCompiler.h"
 
+#include "common/MessageNumbers.h"
 #include "common/XmlFile.h"
 #include "compiler/Bank1Layout.h"
 #include "compiler/Bank2Layout.h"
@@ -31,13 +32,11 @@ Result<Document> loadDocument(const std::filesystem::path& path) {
     if (document->load_file(path.c_str(), ParseOptions))
         return document;
     const LoadedXml failed = loadXmlFile(path);
-    return Error{failed.parseError ? failed.parseError->text() : "Cannot read \"" + path.string() + "\""};
+    return failed.parseError ? *failed.parseError : Failure{msg::CannotRead, {path.string()}};
 }
 
-Error tooLarge(std::uint64_t size) {
-    return Error{"bank2.bin would hold " + std::to_string(size) + " bytes, more than the " +
-                 std::to_string(Bank2Capacity) + " bytes the converter has room for; remove devices, rules " +
-                 "or test values"};
+Failure tooLarge(std::uint64_t size) {
+    return Failure{msg::Bank2TooLarge, {static_cast<std::int64_t>(size), std::int64_t{Bank2Capacity}}};
 }
 
 } // namespace
@@ -66,7 +65,7 @@ Result<std::vector<std::string>> BankCompiler::configurationText() {
 Result<void> BankCompiler::readParameterDocument() {
     std::error_code error;
     if (!std::filesystem::is_directory(projectDir_, error))
-        return Error{"The project folder \"" + projectDir_.string() + "\" does not exist"};
+        return Failure{msg::ProjectFolderMissing, {projectDir_.string()}};
     const auto document = loadDocument(projectDir_ / "ParGen.xml");
     if (!document)
         return document.error();

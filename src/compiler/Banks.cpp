@@ -1,6 +1,7 @@
 #include "compiler/Banks.h"
 
 #include "common/AtomicFile.h"
+#include "common/MessageNumbers.h"
 #include "compiler/BankCompiler.h"
 
 #include <system_error>
@@ -16,7 +17,7 @@ Result<void> Save_Banks(const std::filesystem::path& projectDir, const CompiledB
     std::error_code error;
     std::filesystem::create_directories(bin, error);
     if (error)
-        return Error{"Cannot create the folder \"" + bin.string() + "\": " + error.message()};
+        return Failure{msg::CannotCreateFolder, {bin.string(), error.message()}};
     return writeFilesAtomically({{bin / "bank1.bin", banks.bank1}, {bin / "bank2.bin", banks.bank2}});
 }
 

@@ -1,5 +1,6 @@
 #include "compiler/GatewayRulesReader.h"
 
+#include "common/MessageNumbers.h"
 #include "common/Utf.h"
 #include "compiler/Bank2Layout.h"
 #include "compiler/Conversions.h"
@@ -20,8 +21,11 @@ struct RulePosition {
     const char* direction;
     int ruleRow;
 
-    std::string text() const {
-        return "Device " + std::to_string(deviceRow) + ", " + direction + " Rule " + std::to_string(ruleRow);
+    // The failure's values: device, direction, rule, then those given.
+    Failure failure(int message, std::initializer_list<FailureArg> more) const {
+        Failure failure{message, {deviceRow, std::string(direction), ruleRow}};
+        failure.args.insert(failure.args.end(), more);
+        return failure;
     }
 };
 
@@ -65,9 +69,8 @@ Result<void> readRequired(Attributes& attributes, const char* name, const RulePo
         return {};
     }
     if (!text)
-        return Error{where.text() + ": attribute " + name + " is missing; it must be a whole number"};
-    return Error{where.text() + ": attribute " + name + " \"" + std::string(*text) +
-                 "\" is not a whole number"};
+        return where.failure(msg::RuleNumberMissing, {name});
+    return where.failure(msg::RuleNotWholeNumber, {name, std::string(*text)});
 }
 
 std::uint16_t numberOr(Attributes& attributes, const char* name, std::int32_t fallback) {

@@ -11,7 +11,7 @@ namespace velloran {
 
 struct ParGenLoad {
     ParGenRecord record;
-    std::optional<XmlParseError> parseError; // the file is not well-formed XML; `record` holds the defaults
+    std::optional<Failure> parseError; // the file is not well-formed XML; `record` holds the defaults
 };
 
 // Reads ParGen.xml. A missing file, a missing element or a value that does not apply gives that

@@ -2,7 +2,6 @@
 
 #include "common/Defaults.h"
 #include "common/IntegerText.h"
-#include "text/Messages.h"
 
 #include <array>
 
@@ -48,7 +47,7 @@ constexpr std::array<ByteCheck, 4> GatewayChecks = {{
 
 class Failures {
 public:
-    void require(bool passes, int message, std::vector<std::int64_t> args = {}) {
+    void require(bool passes, int message, std::vector<FailureArg> args = {}) {
         if (!passes)
             list.push_back({message, std::move(args)});
     }
@@ -56,7 +55,7 @@ public:
         for (const auto& check : checks)
             require(integerInRange(record.*check.field, 0, 255), check.message);
     }
-    std::vector<CheckFailure> list;
+    std::vector<Failure> list;
 };
 
 void checkLoRaWAN(const R& record, Failures& failures) {
@@ -64,7 +63,7 @@ void checkLoRaWAN(const R& record, Failures& failures) {
     // the network type and diagnostic rows are always shown: this converter works only as a gateway
     failures.require(!itemText(LoRaWAN_Network_Type_Items, record.LoRaWAN_Network_Type).empty(), 1397);
     failures.require(integerInRange(record.LoRaWAN_Diagostic_Position, 0, DataAreaSize), 1408,
-                     {DataAreaSize});
+                     {std::int64_t{DataAreaSize}});
 }
 
 void checkModbusSlave(const R& record, Failures& failures) {
@@ -75,7 +74,7 @@ void checkModbusSlave(const R& record, Failures& failures) {
 
 } // namespace
 
-std::vector<CheckFailure> allCheckFailures(const ParGenRecord& record) {
+std::vector<Failure> allCheckFailures(const ParGenRecord& record) {
     Failures failures;
     if (record.Eth_Conn_Enable_DNS)
         failures.requireBytes(record, DnsChecks);
@@ -87,15 +86,11 @@ std::vector<CheckFailure> allCheckFailures(const ParGenRecord& record) {
     return failures.list;
 }
 
-std::optional<CheckFailure> Controllo_Dati(const ParGenRecord& record) {
+std::optional<Failure> Controllo_Dati(const ParGenRecord& record) {
     auto failures = allCheckFailures(record);
     if (failures.empty())
         return std::nullopt;
     return failures.front();
-}
-
-std::string checkFailureText(const Messages& messages, const CheckFailure& failure) {
-    return formatPercentD(messages[failure.message], failure.args);
 }
 
 } // namespace velloran

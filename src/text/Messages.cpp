@@ -8,7 +8,9 @@ namespace velloran {
 
 std::string_view englishLanguageFile(); // embedded English.lng
 
-Messages::Messages() { Set_Default_Messages(); }
+Messages::Messages() {
+    Set_Default_Messages();
+}
 
 void Messages::Set_Default_Messages() {
     texts_.fill(" ");
@@ -27,16 +29,20 @@ void Messages::replace(int number, std::string text) {
         texts_[static_cast<std::size_t>(number)] = std::move(text);
 }
 
-std::string Messages::format(int number, std::initializer_list<std::int64_t> args) const {
-    return formatPercentD(text(number), args);
+std::string Messages::format(const Failure& failure) const {
+    return formatMessage(text(failure.message), failure.args);
 }
 
-std::string formatPercentD(const std::string& pattern, std::span<const std::int64_t> args) {
+std::string formatMessage(const std::string& pattern, std::span<const FailureArg> args) {
     std::string out;
     auto next = args.begin();
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'd' && next != args.end()) {
-            out += std::to_string(*next++);
+        const bool marker =
+            pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == 'd' || pattern[i + 1] == 's');
+        if (marker && next != args.end()) {
+            const FailureArg& value = *next++;
+            out += std::holds_alternative<std::string>(value) ? std::get<std::string>(value)
+                                                              : std::to_string(std::get<std::int64_t>(value));
             ++i;
         } else {
             out += pattern[i];

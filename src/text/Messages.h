@@ -1,8 +1,9 @@
 #pragma once
 
+#include "common/Failure.h"
+
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -29,17 +30,15 @@ public:
     // Only the language reader replaces entries; numbers outside the table are ignored.
     void replace(int number, std::string text);
 
-    // The entry with each "%d" replaced, in order, by the next argument.
-    std::string format(int number, std::initializer_list<std::int64_t> args) const;
+    // The failure's entry with each "%d" or "%s" replaced, in order, by the next value.
+    std::string format(const Failure& failure) const;
 
 private:
     std::array<std::string, Count> texts_;
 };
 
-// Replaces each "%d" of `pattern` with the next argument; a "%d" without an argument stays.
-std::string formatPercentD(const std::string& pattern, std::span<const std::int64_t> args);
-inline std::string formatPercentD(const std::string& pattern, std::initializer_list<std::int64_t> args) {
-    return formatPercentD(pattern, std::span<const std::int64_t>(args.begin(), args.size()));
-}
+// Replaces each "%d" or "%s" of `pattern` with the next value, numbers in decimal; a marker without a
+// value stays.
+std::string formatMessage(const std::string& pattern, std::span<const FailureArg> args);
 
 } // namespace velloran

@@ -1,5 +1,6 @@
 #include "app/SettingsFile.h"
 
+#include "support/FailureText.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,8 @@ TEST_F(SettingsFile, MalformedFileGivesTheDefaultsOfAMissingOne) {
 TEST_F(SettingsFile, RoundTripsEveryValue) {
     state.Project_Name = "Plant <A> & B";
     state.IP_Address = "10.1.2.3";
-    state.Current_Language = "Fran\xC3\xA7" "ais";
+    state.Current_Language = "Fran\xC3\xA7"
+                             "ais";
     state.Enable_Internet = true;
     state.Double_Click_Auto_Size = true;
     ASSERT_TRUE(Save_Setting(state));
@@ -92,7 +94,7 @@ TEST_F(SettingsFile, UnwritableFolderIsReported) {
     state.Program_Dir = dir.path() / "missing" / "folder";
     const auto saved = Save_Setting(state);
     ASSERT_FALSE(saved);
-    EXPECT_NE(saved.error().text.find("Velloran.xml"), std::string::npos);
+    EXPECT_NE(test::englishText(saved.error()).find("Velloran.xml"), std::string::npos);
 }
 
 } // namespace

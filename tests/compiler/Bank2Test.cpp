@@ -2,6 +2,7 @@
 #include "Documents.h"
 #include "compiler/Bank2Layout.h"
 #include "support/CaseName.h"
+#include "support/FailureText.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ TEST(Bank2, OneDeviceWithAnUplinkAndADownlinkRule) {
     expected.replace(RuleTable + 48, 2, bytes({0x01, 0x02}));
 
     const auto banks = compiler::Compile_Banks(VELLORAN_TEST_DATA "/one-device");
-    ASSERT_TRUE(banks.ok()) << banks.error().text;
+    ASSERT_TRUE(banks.ok()) << test::englishText(banks.error());
     const std::string& bank2 = banks.value().bank2;
     ASSERT_GT(bank2.size(), expected.size());
     for (std::size_t offset = 0; offset < expected.size(); ++offset)
@@ -225,7 +226,7 @@ TEST(Bank2, DownlinkRuleHasOptionsAndCycleButNoTest) {
 
 TEST(Bank2, EndNodeCompilesEveryDeviceWithTheConvertersOwnIdentity) {
     const auto banks = compiler::Compile_Banks(VELLORAN_TEST_DATA "/end-node");
-    ASSERT_TRUE(banks.ok()) << banks.error().text;
+    ASSERT_TRUE(banks.ok()) << test::englishText(banks.error());
     const std::string& bank2 = banks.value().bank2;
     EXPECT_EQ(readLe(bank2, 0, 4), 1u);
     EXPECT_EQ(readLe(bank2, 4, 4), 1u);
@@ -264,7 +265,7 @@ class AbortingRule : public ::testing::TestWithParam<AbortCase> {};
 TEST_P(AbortingRule, StopsTheCompilationNamingDeviceRuleAndAttribute) {
     const auto banks = compileDocuments({std::nullopt, gatewayDocument(GetParam().devices)});
     ASSERT_FALSE(banks.ok());
-    EXPECT_EQ(banks.error().text, GetParam().message);
+    EXPECT_EQ(test::englishText(banks.error()), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -306,7 +307,7 @@ TEST(Bank2, FillingTheConvertersRoomExactlyCompilesOneByteMoreIsRefused) {
 
     const auto refused = compileDocuments(projectWithTest(room + 1));
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error().text,
+    EXPECT_EQ(test::englishText(refused.error()),
               "bank2.bin would hold 524289 bytes, more than the 524288 bytes the converter "
               "has room for; remove devices, rules or test values");
 }
@@ -314,8 +315,8 @@ TEST(Bank2, FillingTheConvertersRoomExactlyCompilesOneByteMoreIsRefused) {
 TEST(Bank2, DocumentThatIsNotWellFormedStopsTheCompilationNamingItsFile) {
     const auto banks = compileDocuments({std::nullopt, "<LoRaWAN_Gateway><LoRaWAN_Devices_List>"});
     ASSERT_FALSE(banks.ok());
-    EXPECT_NE(banks.error().text.find("LoRaWAN_Gateway.xml, line 1"), std::string::npos)
-        << banks.error().text;
+    EXPECT_NE(test::englishText(banks.error()).find("LoRaWAN_Gateway.xml, line 1"), std::string::npos)
+        << test::englishText(banks.error());
 }
 
 } // namespace

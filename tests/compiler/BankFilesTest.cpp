@@ -2,6 +2,7 @@
 #include "Documents.h"
 #include "cli/Commands.h"
 #include "compiler/Banks.h"
+#include "support/FailureText.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,8 @@ TEST(BankFiles, ABinThatIsNotAFolderIsAnError) {
     project.write("bin", "not a folder");
     const auto saved = Save_Banks(project.path(), {"1", "2"});
     ASSERT_FALSE(saved.ok());
-    EXPECT_NE(saved.error().text.find("Cannot create the folder"), std::string::npos) << saved.error().text;
+    EXPECT_NE(test::englishText(saved.error()).find("Cannot create the folder"), std::string::npos)
+        << test::englishText(saved.error());
 }
 
 TEST(BankFiles, AReadOnlyBinIsAnErrorAndKeepsTheOldImages) {
@@ -129,7 +131,8 @@ TEST(BankFiles, AReadOnlyBinIsAnErrorAndKeepsTheOldImages) {
     const auto saved = Save_Banks(project.path(), {"new 1", "new 2"});
     fs::permissions(project.path() / "bin", fs::perms::owner_all);
     ASSERT_FALSE(saved.ok());
-    EXPECT_NE(saved.error().text.find("bank1.bin"), std::string::npos) << saved.error().text;
+    EXPECT_NE(test::englishText(saved.error()).find("bank1.bin"), std::string::npos)
+        << test::englishText(saved.error());
     expectOldImages(project);
 }
 

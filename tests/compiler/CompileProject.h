@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compiler/Banks.h"
+#include "support/FailureText.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ inline Result<compiler::CompiledBanks> compileDocuments(const ProjectDocuments& 
 // The images of a project that must compile; empty images (and a failed test) when it does not.
 inline compiler::CompiledBanks compiledImages(const ProjectDocuments& documents) {
     auto banks = compileDocuments(documents);
-    EXPECT_TRUE(banks.ok()) << banks.error().text;
+    EXPECT_TRUE(banks.ok()) << test::englishText(banks.error());
     return banks.ok() ? banks.value() : compiler::CompiledBanks{};
 }
 

@@ -2,6 +2,7 @@
 #include "Documents.h"
 #include "compiler/Banks.h"
 #include "support/CaseName.h"
+#include "support/FailureText.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -19,7 +20,7 @@ std::vector<std::string> textOf(const std::string& elements) {
     const test::TempDir dir;
     dir.write("ParGen.xml", parGen(elements));
     auto lines = Configuration_Text(dir.path());
-    EXPECT_TRUE(lines.ok()) << lines.error().text;
+    EXPECT_TRUE(lines.ok()) << test::englishText(lines.error());
     return lines.ok() ? lines.value() : std::vector<std::string>{};
 }
 

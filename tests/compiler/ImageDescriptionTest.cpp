@@ -85,7 +85,7 @@ TEST(InspectCommand, PrintsTheDescriptionAndExitsOneWhenAChecksFails) {
     EXPECT_EQ(cli::runInspect({good.string()}, out, err), 0);
     EXPECT_TRUE(out.str().starts_with("Bank 1: parameter record, 2048 bytes\n"));
     EXPECT_EQ(cli::runInspect({bad.string()}, out, err), 1);
-    EXPECT_EQ(cli::runInspect({(dir.path() / "missing.bin").string()}, out, err), 1);
+    EXPECT_EQ(cli::runInspect({(dir.path() / "missing.bin").string()}, out, err), 2);
     EXPECT_NE(err.str().find("missing.bin"), std::string::npos);
 }
 

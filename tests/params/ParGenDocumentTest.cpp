@@ -2,6 +2,7 @@
 
 #include "DocumentOutline.h"
 #include "support/CaseName.h"
+#include "support/FailureText.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -50,8 +51,8 @@ TEST_F(ParGenFile, MalformedFileReportsWhereAndGivesTheDefaults) {
     const auto loaded = loadParGen(Data / "malformed.xml");
     ASSERT_TRUE(loaded.parseError);
     // the third line's end tag lacks its ">", which the parser notices on line 4
-    EXPECT_EQ(loaded.parseError->line, 4);
-    EXPECT_NE(loaded.parseError->text().find("malformed.xml"), std::string::npos);
+    EXPECT_NE(test::englishText(*loaded.parseError).find(", line 4, column "), std::string::npos);
+    EXPECT_NE(test::englishText(*loaded.parseError).find("malformed.xml"), std::string::npos);
     EXPECT_EQ(loaded.record.Ethernet_IP1, "192");
 }
 

@@ -157,11 +157,11 @@ TEST(Controllo_Dati, MessageReadsAsTheUserSeesIt) {
     const Messages messages;
     ParGenRecord record;
     record.LoRaWAN_Diagostic_Position = "1537";
-    EXPECT_EQ(checkFailureText(messages, *Controllo_Dati(record)),
+    EXPECT_EQ(messages.format(*Controllo_Dati(record)),
               "Error LoRaWAN!! Diagnostic Position must be between 0 and 1536");
     record = ParGenRecord{};
     record.Ethernet_SM3 = "256";
-    EXPECT_EQ(checkFailureText(messages, *Controllo_Dati(record)),
+    EXPECT_EQ(messages.format(*Controllo_Dati(record)),
               "Error Ethernet!! SubNet Mask 3 must be between 0 and 255");
 }
 

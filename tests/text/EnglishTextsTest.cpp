@@ -1,8 +1,9 @@
+#include "common/MessageNumbers.h"
+#include "support/CaseName.h"
 #include "text/Messages.h"
 
-#include "support/CaseName.h"
-
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <string>
 #include <utility>
@@ -38,8 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"SelectedLanguageTrailingBlank", 304, "Selected Language : "},
         TextCase{"PageTrailingBlank", 305, "Page "},
         TextCase{"QuestionStart", 316, "Do you want to change the Language from "},
-        TextCase{"QuestionMiddleBlanks", 317, " to "},
-        TextCase{"QuestionEnd", 318, "?"},
+        TextCase{"QuestionMiddleBlanks", 317, " to "}, TextCase{"QuestionEnd", 318, "?"},
         TextCase{"CommunicationTitle", 400, "Set Communication"},
         TextCase{"CommunicationDescription", 401, "Set Communication Setting"},
         TextCase{"StopBitsHint", 476,
@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"CancelQuestion", 1336, "Do you want to exit without saving changes?"},
         TextCase{"HiddenDeviceType", 1348, "Ethernet Cable + Mobile Connection"},
         TextCase{"DiagnosticHintBrackets", 1407, "Insert the Starting address of Diagnostic [0..1536]"},
-        TextCase{"DiagnosticErrorPlaceholder", 1408, "Error LoRaWAN!! Diagnostic Position must be between 0 and %d"},
+        TextCase{"DiagnosticErrorPlaceholder", 1408,
+                 "Error LoRaWAN!! Diagnostic Position must be between 0 and %d"},
         TextCase{"SubBandHintMisspelt", 1412, "Select the Frequency Sub-Band og LoRaWAN"},
         TextCase{"PasteWithoutCopy", 1502, "Error!!! Copy a valid row before Paste it"},
         TextCase{"UpdateWindowTitle", 1602, "Update Device by Ethernet (UDP)"},
@@ -63,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Error Device %d!! Device EUI must have only valid chatacter (0..9 and A..F)"},
         TextCase{"LastBelowLimit", 5499,
                  "Error Device %d, UpLink Rule %d!! Start Test must be a valid numeric value"},
-        TextCase{"FirstAboveLimit", 5500, "Error Device %d, UpLink Rule %d!! Len Test must be a valid numeric value"},
+        TextCase{"FirstAboveLimit", 5500,
+                 "Error Device %d, UpLink Rule %d!! Len Test must be a valid numeric value"},
         TextCase{"FourPlaceholders", 5501,
                  "Error Device %d, UpLink Rule %d!! Value Test must have %d bytes (%d characters)"},
         TextCase{"UplinkSumMinorOf", 5507,
@@ -92,21 +94,38 @@ TEST_P(EnglishBlock, EveryUsedEntryHasAText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, EnglishBlock,
-    ::testing::Values(
-        BlockCase{"MainWindow", {{0, 4}, {9, 26}}},
-        BlockCase{"NewConfiguration", {{100, 110}}},
-        BlockCase{"OpenConfiguration", {{200, 207}}},
-        BlockCase{"SoftwareOptions", {{300, 321}}},
-        BlockCase{"CommunicationWindow",
-                  {{400, 441}, {468, 480}, {1336, 1338}, {1346, 1348}, {1369, 1369}, {1374, 1375},
-                   {1406, 1407}, {1409, 1412}}},
-        BlockCase{"CommunicationChecks", {{1051, 1058}, {1063, 1064}, {1142, 1153}, {1396, 1397}, {1408, 1408}}},
-        BlockCase{"RowClipboard", {{1500, 1502}}},
-        BlockCase{"UpdateWindow", {{1602, 1603}, {1606, 1606}, {1614, 1624}, {1632, 1637}}},
-        BlockCase{"RowDeletion", {{3346, 3348}}},
-        BlockCase{"GatewayWindow", {{5400, 5430}, {5443, 5453}, {5464, 5474}, {5515, 5516}}},
-        BlockCase{"GatewayChecks", {{5485, 5514}}}),
+    ::testing::Values(BlockCase{"MainWindow", {{0, 4}, {9, 26}}}, BlockCase{"NewConfiguration", {{100, 110}}},
+                      BlockCase{"OpenConfiguration", {{200, 207}}},
+                      BlockCase{"SoftwareOptions", {{300, 321}}},
+                      BlockCase{"CommunicationWindow",
+                                {{400, 441},
+                                 {468, 480},
+                                 {1336, 1338},
+                                 {1346, 1348},
+                                 {1369, 1369},
+                                 {1374, 1375},
+                                 {1406, 1407},
+                                 {1409, 1412}}},
+                      BlockCase{"CommunicationChecks",
+                                {{1051, 1058}, {1063, 1064}, {1142, 1153}, {1396, 1397}, {1408, 1408}}},
+                      BlockCase{"RowClipboard", {{1500, 1502}}},
+                      BlockCase{"UpdateWindow", {{1602, 1603}, {1606, 1606}, {1614, 1624}, {1632, 1637}}},
+                      BlockCase{"RowDeletion", {{3346, 3348}}},
+                      BlockCase{"GatewayWindow", {{5400, 5430}, {5443, 5453}, {5464, 5474}, {5515, 5516}}},
+                      BlockCase{"GatewayChecks", {{5485, 5514}}},
+                      BlockCase{"FilesAndCompiler", {{2000, 2009}, {2050, 2066}}}),
     test::CaseName{});
+
+// A document that is not well-formed is reported with pugixml's reason, one entry per parse status.
+TEST(EnglishTexts, ParseStatusEntriesEndWithPugixmlsReason) {
+    const Messages messages;
+    for (int status = 0; status <= msg::XmlStatusLast - msg::XmlStatusFirst; ++status) {
+        pugi::xml_parse_result result;
+        result.status = static_cast<pugi::xml_parse_status>(status);
+        EXPECT_EQ(messages[msg::XmlStatusFirst + status],
+                  std::string("%s, line %d, column %d: ") + result.description());
+    }
+}
 
 TEST(EnglishTexts, NoEntryIsEmpty) {
     const Messages messages;

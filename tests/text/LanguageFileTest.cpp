@@ -1,8 +1,8 @@
 #include "text/LanguageFile.h"
-#include "text/Messages.h"
 
 #include "support/CaseName.h"
 #include "support/TempDir.h"
+#include "text/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -29,24 +29,26 @@ TEST_P(LanguageLine, SetsTheEntryAsTheFormatSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, LanguageLine,
-    ::testing::Values(
-        LineCase{"Plain", "STR13 = Optionen", 13, "Optionen"},
-        LineCase{"BlankAfterStr", "STR 13 = Optionen", 13, "Optionen"},
-        LineCase{"NoSeparatorTakesLastDigitAsSeparator", "STR13=Optionen", 1, "Optionen"},
-        LineCase{"NoSeparatorLeavesIntendedEntry", "STR13=Optionen", 13, "unchanged"},
-        LineCase{"PilcrowsKeepBlanks", "STR12 = \xC2\xB6Page \xC2\xB6", 12, "Page "},
-        LineCase{"TrailingBlanksTrimmed", "STR12 = Page   ", 12, "Page"},
-        LineCase{"Comment", "STR12 = Options /#/ main window button", 12, "Options"},
-        LineCase{"OnlyComment", "STR12 = /#/ not needed", 12, ""},
-        LineCase{"EmptyTextSkipped", "STR12 =   ", 12, "unchanged"},
-        LineCase{"TextAfterClosingPilcrowDropped", "STR12 = \xC2\xB6" "a\xC2\xB6 b", 12, "a"},
-        LineCase{"LeadingBlanksOfLine", "   STR12 = x", 12, "x"},
-        LineCase{"LowerCaseStrIgnored", "str12 = x", 12, "unchanged"},
-        LineCase{"NoEquals", "STR12 x", 12, "unchanged"},
-        LineCase{"BadNumber", "STR1a = x", 1, "unchanged"},
-        LineCase{"NegativeNumber", "STR-1 = x", 0, "unchanged"},
-        LineCase{"FirstLockedEntry", "STR5500 = x", 5500, "unchanged"},
-        LineCase{"LastReplaceableEntry", "STR5499 = x", 5499, "x"}),
+    ::testing::Values(LineCase{"Plain", "STR13 = Optionen", 13, "Optionen"},
+                      LineCase{"BlankAfterStr", "STR 13 = Optionen", 13, "Optionen"},
+                      LineCase{"NoSeparatorTakesLastDigitAsSeparator", "STR13=Optionen", 1, "Optionen"},
+                      LineCase{"NoSeparatorLeavesIntendedEntry", "STR13=Optionen", 13, "unchanged"},
+                      LineCase{"PilcrowsKeepBlanks", "STR12 = \xC2\xB6Page \xC2\xB6", 12, "Page "},
+                      LineCase{"TrailingBlanksTrimmed", "STR12 = Page   ", 12, "Page"},
+                      LineCase{"Comment", "STR12 = Options /#/ main window button", 12, "Options"},
+                      LineCase{"OnlyComment", "STR12 = /#/ not needed", 12, ""},
+                      LineCase{"EmptyTextSkipped", "STR12 =   ", 12, "unchanged"},
+                      LineCase{"TextAfterClosingPilcrowDropped",
+                               "STR12 = \xC2\xB6"
+                               "a\xC2\xB6 b",
+                               12, "a"},
+                      LineCase{"LeadingBlanksOfLine", "   STR12 = x", 12, "x"},
+                      LineCase{"LowerCaseStrIgnored", "str12 = x", 12, "unchanged"},
+                      LineCase{"NoEquals", "STR12 x", 12, "unchanged"},
+                      LineCase{"BadNumber", "STR1a = x", 1, "unchanged"},
+                      LineCase{"NegativeNumber", "STR-1 = x", 0, "unchanged"},
+                      LineCase{"FirstLockedEntry", "STR5500 = x", 5500, "unchanged"},
+                      LineCase{"LastReplaceableEntry", "STR5499 = x", 5499, "x"}),
     test::CaseName{});
 
 // Each test has a folder of its own: ctest runs them in parallel.
@@ -54,7 +56,9 @@ class LanguageFileOnDisk : public ::testing::Test {
 protected:
     test::TempDir folder;
     const std::filesystem::path& dir = folder.path();
-    std::filesystem::path write(const std::string& name, const std::string& bytes) { return folder.write(name, bytes); }
+    std::filesystem::path write(const std::string& name, const std::string& bytes) {
+        return folder.write(name, bytes);
+    }
 };
 
 std::string utf16(const std::string& ascii, bool bigEndian) {
@@ -67,7 +71,8 @@ std::string utf16(const std::string& ascii, bool bigEndian) {
 
 TEST_F(LanguageFileOnDisk, ReadsEveryEncodingAndLineEnd) {
     const std::string body = "header\r\nSTR12 = One\nSTR13 = Two\rSTR14 = Three";
-    for (const auto& bytes : {std::string("\xEF\xBB\xBF") + body, utf16(body, false), utf16(body, true), body}) {
+    for (const auto& bytes :
+         {std::string("\xEF\xBB\xBF") + body, utf16(body, false), utf16(body, true), body}) {
         Messages messages;
         ASSERT_TRUE(Read_Lang_File(messages, write("x.lng", bytes)));
         EXPECT_EQ(messages[12], "One");
@@ -130,9 +135,12 @@ TEST(MessageTable, HoldsBlanksWhereNoTextIsQuoted) {
     EXPECT_EQ(messages[99], " ");
 }
 
-TEST(MessageTable, FormatsPercentD) {
-    EXPECT_EQ(formatPercentD("Device %d, Rule %d!!", {3, 2}), "Device 3, Rule 2!!");
-    EXPECT_EQ(formatPercentD("between 0 and %d", {1536}), "between 0 and 1536");
+TEST(MessageTable, FormatsMarkersInOrder) {
+    const std::vector<FailureArg> deviceAndRule{3, 2};
+    EXPECT_EQ(formatMessage("Device %d, Rule %d!!", deviceAndRule), "Device 3, Rule 2!!");
+    const std::vector<FailureArg> mixed{std::string("bank2.bin"), 1536};
+    EXPECT_EQ(formatMessage("\"%s\" between 0 and %d", mixed), "\"bank2.bin\" between 0 and 1536");
+    EXPECT_EQ(formatMessage("%d and %d", std::span(deviceAndRule).first(1)), "3 and %d");
 }
 
 TEST(LanguageFileText, ReadsBackToTheSameTable) {

@@ -1,6 +1,7 @@
 #include "params/gui/TFParGen.h"
 
 #include "app/ProgramState.h"
+#include "common/MessageNumbers.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"
 #include "params/ParGenDocument.h"
@@ -77,16 +78,18 @@ std::pair<int ParGenRecord::*, ItemsOf> listField(const ElementField& field) {
     return {byIndex.field, byIndex.items};
 }
 
-QString unreadableFileText(const QString& parseError) {
-    return QStringLiteral(
-               "The parameter file cannot be read:\n%1\n\nThe default values are shown. The file is "
-               "replaced only if you confirm with OK.")
-        .arg(parseError);
+QString failureText(const Messages& messages, const Failure& failure) {
+    return QString::fromStdString(messages.format(failure));
 }
 
-QString replaceUnreadableFileText(const std::filesystem::path& file) {
-    return QStringLiteral("%1 could not be read when this window opened.\nReplace it with the values shown?")
-        .arg(QString::fromStdString(file.string()));
+QString unreadableFileText(const Messages& messages, const Failure& parseError) {
+    return messageText(messages, msg::ParameterFileUnreadable) + '\n' + failureText(messages, parseError) +
+           QStringLiteral("\n\n") + messageText(messages, msg::DefaultsShownUntilOK);
+}
+
+QString replaceUnreadableFileText(const Messages& messages, const std::filesystem::path& file) {
+    return failureText(messages, Failure{msg::FileUnreadableAtOpening, {file.string()}}) + '\n' +
+           messageText(messages, msg::ReplaceWithValuesShown);
 }
 
 } // namespace
@@ -406,22 +409,22 @@ void TFParGen::FormShow() {
     Move_GroupBoxs();
     changed_ = false;
     if (loaded.parseError) {
-        const QString error = QString::fromStdString(loaded.parseError->text());
+        const QString error = unreadableFileText(messages_, *loaded.parseError);
         // after the window is up, so that the box stands over it
         QTimer::singleShot(0, this, [this, error] { reportUnreadableFile(error); });
     }
 }
 
 void TFParGen::reportUnreadableFile(const QString& error) {
-    boxes_.error(this, unreadableFileText(error));
+    boxes_.error(this, error);
 }
 
 void TFParGen::Btn_OKClick() {
     if (const auto failure = Controllo_Dati(record_)) {
-        boxes_.error(this, QString::fromStdString(checkFailureText(messages_, *failure)));
+        boxes_.error(this, failureText(messages_, *failure));
         return;
     }
-    if (fileUnreadable_ && !boxes_.confirm(this, replaceUnreadableFileText(state_.ParGen_File)))
+    if (fileUnreadable_ && !boxes_.confirm(this, replaceUnreadableFileText(messages_, state_.ParGen_File)))
         return;
     if (saveRecord())
         accept();
@@ -430,7 +433,7 @@ void TFParGen::Btn_OKClick() {
 bool TFParGen::saveRecord() {
     const auto saved = saveParGen(record_, state_.ParGen_File);
     if (!saved)
-        boxes_.error(this, QString::fromStdString(saved.error().text));
+        boxes_.error(this, failureText(messages_, saved.error()));
     return saved.ok();
 }
 

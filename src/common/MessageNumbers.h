@@ -1,0 +1,22 @@
+#pragma once
+
+namespace velloran::msg {
+
+// Entries of the program's own texts for files, documents, the compiler and the command line
+// (2000-2099). The English texts stand in English.lng under the same numbers.
+inline constexpr int CannotWrite = 2000;        // "Cannot write \"%s\": %s"
+inline constexpr int CannotRead = 2001;         // "Cannot read \"%s\""
+inline constexpr int CannotCreateFolder = 2002; // "Cannot create the folder \"%s\": %s"
+inline constexpr int ProjectFolderMissing = 2003;
+inline constexpr int Bank2TooLarge = 2004;
+inline constexpr int RuleNumberMissing = 2005;       // device, direction, rule, attribute
+inline constexpr int RuleNotWholeNumber = 2006;      // device, direction, rule, attribute, value
+inline constexpr int ParameterFileUnreadable = 2007; // first line of the box
+inline constexpr int DefaultsShownUntilOK = 2008;    // its last line
+inline constexpr int FileUnreadableAtOpening = 2009; // "%s could not be read when this window opened."
+inline constexpr int ReplaceWithValuesShown = 2010;
+// 2050 + pugixml's parse status: "%s, line %d, column %d: " and why the document is not well-formed
+inline constexpr int XmlStatusFirst = 2050;
+inline constexpr int XmlStatusLast = 2066;
+
+} // namespace velloran::msg
