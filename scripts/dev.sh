@@ -17,14 +17,15 @@ build() { # build DIR [cmake options...]
 scripts/install-deps.sh
 case "${1:-}" in
 run)
-    build build
+    build build -DVELLORAN_WERROR=OFF
     exec build/bin/velloran
     ;;
 test)
-    build build
+    # a warning fails the test run, as it fails CI
+    build build -DVELLORAN_WERROR=ON
     ctest --test-dir build --output-on-failure -j "$jobs"
     # the core again under the sanitizers; the Qt program is left out to keep the run short
-    build build-sanitize -DVELLORAN_SANITIZE=ON -DVELLORAN_GUI=OFF -DVELLORAN_BENCH=OFF
+    build build-sanitize -DVELLORAN_WERROR=ON -DVELLORAN_SANITIZE=ON -DVELLORAN_GUI=OFF -DVELLORAN_BENCH=OFF
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
     ;;
 *)
