@@ -16,10 +16,12 @@ struct Command {
 constexpr Command kCommands[] = {
     {"texts", "texts [--language FILE]      print the message table as a language file",
      velloran::cli::runTexts},
-    {"check", "check [--all] PROJECT_DIR    validate the project's communication parameters",
+    {"check", "check [--all] PROJECT_DIR    validate the project's parameters and gateway rules",
      velloran::cli::runCheck},
-    {"compile", "compile PROJECT_DIR          write bin/bank1.bin and bin/bank2.bin", velloran::cli::runCompile},
-    {"inspect", "inspect FILE                 decode a bank1.bin or bank2.bin image", velloran::cli::runInspect},
+    {"compile", "compile PROJECT_DIR          write bin/bank1.bin and bin/bank2.bin",
+     velloran::cli::runCompile},
+    {"inspect", "inspect FILE                 decode a bank1.bin or bank2.bin image",
+     velloran::cli::runInspect},
     {"conftext", "conftext PROJECT_DIR         print the concentrator configuration text",
      velloran::cli::runConftext},
 };
