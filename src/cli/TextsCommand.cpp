@@ -1,5 +1,4 @@
 #include "cli/Commands.h"
-
 #include "text/LanguageFile.h"
 #include "text/Messages.h"
 
