@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+
 #include "text/LanguageFile.h"
 #include "text/Messages.h"
 
