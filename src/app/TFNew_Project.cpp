@@ -1,7 +1,7 @@
 #include "app/TFNew_Project.h"
 
-#include "app/ProgramState.h"
 #include "app/Projects.h"
+#include "common/ProgramState.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"
 #include "text/Messages.h"
@@ -14,9 +14,10 @@
 
 namespace velloran {
 
-TFNew_Project::TFNew_Project(ProgramState& state, const Messages& messages, MessageBoxes& boxes, QWidget* parent)
+TFNew_Project::TFNew_Project(ProgramState& state, const Messages& messages, MessageBoxes& boxes,
+                             QWidget* parent)
     : QDialog(parent), state_(state), messages_(messages), boxes_(boxes),
-      title_(new TitlePanel(QString::fromStdString(state.SW_Code), this)), Label1(new QLabel(this)),
+      title_(new TitlePanel(QString::fromStdString(state.run.SW_Code), this)), Label1(new QLabel(this)),
       E_New_Proj(new QLineEdit(this)), Btn_OK(new QPushButton(this)), Btn_Cancel(new QPushButton(this)) {
     setObjectName("TFNew_Project");
     Label1->setObjectName("Label1");

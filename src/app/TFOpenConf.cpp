@@ -1,7 +1,7 @@
 #include "app/TFOpenConf.h"
 
-#include "app/ProgramState.h"
 #include "app/Projects.h"
+#include "common/ProgramState.h"
 #include "common/gui/TitlePanel.h"
 #include "text/Messages.h"
 
@@ -15,7 +15,7 @@ namespace velloran {
 
 TFOpenConf::TFOpenConf(const ProgramState& state, const Messages& messages, QWidget* parent)
     : QDialog(parent), state_(state), messages_(messages),
-      title_(new TitlePanel(QString::fromStdString(state.SW_Code), this)), Label1(new QLabel(this)),
+      title_(new TitlePanel(QString::fromStdString(state.run.SW_Code), this)), Label1(new QLabel(this)),
       ListBox1(new QListWidget(this)), Btn_OK(new QPushButton(this)), Btn_Cancel(new QPushButton(this)) {
     setObjectName("TFOpenConf");
     Label1->setObjectName("Label1");
@@ -64,7 +64,7 @@ void TFOpenConf::showEvent(QShowEvent* event) {
 }
 
 void TFOpenConf::fillList() {
-    SL = listProjects(state_.Projects_Dir);
+    SL = listProjects(state_.run.Projects_Dir);
     ListBox1->clear();
     for (const auto& name : SL)
         ListBox1->addItem(QString::fromStdString(name));

@@ -1,10 +1,10 @@
 #include "app/TFVelloranFirmWare.h"
 
-#include "app/ProgramState.h"
 #include "app/Projects.h"
 #include "app/SettingsFile.h"
 #include "app/TFNew_Project.h"
 #include "app/TFOpenConf.h"
+#include "common/ProgramState.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"
 #include "text/LanguageFile.h"
@@ -23,6 +23,7 @@ namespace {
 
 // The maker's web server; the paths are those the converter's documentation links to.
 constexpr const char* kMakerHost = "www.example.com";
+constexpr const char* MainWindowTitle = "Zembra - Configurator QL8140 Modbus Slave / LoRaWAN Gateway ";
 
 struct LabelSpec {
     QLabel* TFVelloranFirmWare::*member;
@@ -152,13 +153,13 @@ void TFVelloranFirmWare::layOut() {
 
 void TFVelloranFirmWare::startUp(const std::filesystem::path& programDir) {
     Init_Workspace(state_, programDir);
-    state_.Project_Name.clear();
-    state_.Update_Read_Back = true;
-    Read_Settings(state_);
+    state_.settings.Project_Name.clear();
+    state_.run.Update_Read_Back = true;
+    Read_Settings(state_.settings, state_.run.Program_Dir);
     setWindowTitle(MainWindowTitle);
-    L_SW_Code->setText(QString::fromStdString(state_.SW_Code));
-    L_SW_Desc->setText(QString::fromStdString(state_.SW_Desc));
-    Load_Language(messages_, state_.Language_Dir, state_.Current_Language);
+    L_SW_Code->setText(QString::fromStdString(state_.run.SW_Code));
+    L_SW_Desc->setText(QString::fromStdString(state_.run.SW_Desc));
+    Load_Language(messages_, state_.run.Language_Dir, state_.settings.Current_Language);
     Reopen_Last_Project(state_);
     Set_Lang();
     Set_Files(state_);
@@ -195,7 +196,7 @@ void TFVelloranFirmWare::showConfigurationLabels() {
     auto text = [this](int n) { return QString::fromStdString(messages_[n]); };
     const bool open = state_.projectOpen();
     L_Name_Conf->setText(open ? text(11) : text(9));
-    L_Name_Conf_L2->setText(open ? QString::fromStdString(state_.Project_Name) : text(10));
+    L_Name_Conf_L2->setText(open ? QString::fromStdString(state_.settings.Project_Name) : text(10));
     L_Name_Conf->adjustSize();
     L_Name_Conf_L2->adjustSize();
 }
@@ -232,7 +233,7 @@ void TFVelloranFirmWare::Open_Project() {
 }
 
 void TFVelloranFirmWare::closeEvent(QCloseEvent* event) {
-    if (const auto saved = Save_Setting(state_); !saved)
+    if (const auto saved = Save_Setting(state_.settings, state_.run.Program_Dir); !saved)
         boxes_.error(this, QString::fromStdString(messages_.format(saved.error())));
     event->accept();
 }

@@ -1,7 +1,7 @@
-#include "app/ProgramState.h"
 #include "app/TFNew_Project.h"
 #include "app/TFOpenConf.h"
 #include "app/TFVelloranFirmWare.h"
+#include "common/ProgramState.h"
 #include "params/gui/TFParGen.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -136,7 +136,7 @@ TEST_F(MainWindow, OpenPreselectsTheOpenConfigurationAndCancelChangesNothing) {
         click(openConf, "Btn_OK");
     });
     click(window.get(), "Btn_Open");
-    EXPECT_EQ(state.Project_Name, "Alpha");
+    EXPECT_EQ(state.settings.Project_Name, "Alpha");
     EXPECT_EQ(label("L_Name_Conf_L2"), "Alpha");
 }
 
@@ -149,17 +149,19 @@ TEST_F(MainWindow, ClosingWritesTheSettingsAndTheNextStartReopens) {
     ProgramState next;
     state = next;
     start();
-    EXPECT_EQ(state.Project_Dir, dir.path() / "PROJECTS" / "Plant A");
+    EXPECT_EQ(state.run.Project_Dir, dir.path() / "PROJECTS" / "Plant A");
     EXPECT_EQ(label("L_Name_Conf_L2"), "Plant A");
 }
 
 TEST_F(MainWindow, RememberedConfigurationWhoseFolderIsGoneIsNotOpened) {
-    dir.write("Velloran.xml", "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj></Conf_Settings>");
+    dir.write("Velloran.xml",
+              "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj></Conf_Settings>");
     start();
     EXPECT_FALSE(state.projectOpen());
     EXPECT_EQ(label("L_Name_Conf"), "None Configuration Opened ");
     window->close();
-    EXPECT_NE(test::readFile(dir.path() / "Velloran.xml").find("<projectname>Gone</projectname>"), std::string::npos);
+    EXPECT_NE(test::readFile(dir.path() / "Velloran.xml").find("<projectname>Gone</projectname>"),
+              std::string::npos);
 }
 
 TEST_F(MainWindow, MakersAddressOpensTheHomePage) {

@@ -1,7 +1,7 @@
 #include "params/gui/TFParGen.h"
 
-#include "app/ProgramState.h"
 #include "common/MessageNumbers.h"
+#include "common/ProgramState.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"
 #include "params/ParGenDocument.h"
@@ -107,7 +107,7 @@ void TFParGen::FormCreate() {
     paintBackground(this);
     setFixedWidth(ClientWidth);
     resize(ClientWidth, ClientHeight);
-    title_ = new TitlePanel(QString::fromStdString(state_.SW_Code), this);
+    title_ = new TitlePanel(QString::fromStdString(state_.run.SW_Code), this);
     title_->setFixedHeight(TitleHeight);
     panelGroup_ = named<QScrollArea>("CPG", this);
     panelGroup_->setWidgetResizable(true);
@@ -386,7 +386,7 @@ void TFParGen::showRecord() {
 
 // Which rows are shown and which boxes can be edited; the panels size themselves to their rows.
 void TFParGen::Move_GroupBoxs() {
-    subBandRow_->setVisible(bandText(record_) == "US915");
+    subBandRow_->setVisible(bandText(record_) == Band_US915);
     dhcpWiFi_->setEnabled(false); // this converter has no Wi-Fi
     const bool fixedAddress = !record_.Eth_Conn_DHCP_Cable;
     for (auto* box : ethernetAddressBoxes_)
@@ -402,7 +402,7 @@ void TFParGen::showEvent(QShowEvent* event) {
 
 // Every showing starts from the document on disk; what load sets does not count as a change.
 void TFParGen::FormShow() {
-    const auto loaded = loadParGen(state_.ParGen_File);
+    const auto loaded = loadParGen(state_.run.ParGen_File);
     record_ = loaded.record;
     fileUnreadable_ = loaded.parseError.has_value();
     showRecord();
@@ -424,14 +424,15 @@ void TFParGen::Btn_OKClick() {
         boxes_.error(this, failureText(messages_, *failure));
         return;
     }
-    if (fileUnreadable_ && !boxes_.confirm(this, replaceUnreadableFileText(messages_, state_.ParGen_File)))
+    if (fileUnreadable_ &&
+        !boxes_.confirm(this, replaceUnreadableFileText(messages_, state_.run.ParGen_File)))
         return;
     if (saveRecord())
         accept();
 }
 
 bool TFParGen::saveRecord() {
-    const auto saved = saveParGen(record_, state_.ParGen_File);
+    const auto saved = saveParGen(record_, state_.run.ParGen_File);
     if (!saved)
         boxes_.error(this, failureText(messages_, saved.error()));
     return saved.ok();
