@@ -1,9 +1,9 @@
 // The configurator's program entry: creates every window once, main window first, and runs the
 // event loop until the main window closes.
 
-#include "app/TFNew_Project.h"
-#include "app/TFOpenConf.h"
-#include "app/TFVelloranFirmWare.h"
+#include "app/gui/TFNew_Project.h"
+#include "app/gui/TFOpenConf.h"
+#include "app/gui/TFVelloranFirmWare.h"
 #include "common/ProgramState.h"
 #include "common/gui/MessageBoxes.h"
 #include "params/gui/TFParGen.h"

@@ -1,9 +1,9 @@
-#include "app/TFVelloranFirmWare.h"
+#include "app/gui/TFVelloranFirmWare.h"
 
 #include "app/Projects.h"
 #include "app/SettingsFile.h"
-#include "app/TFNew_Project.h"
-#include "app/TFOpenConf.h"
+#include "app/gui/TFNew_Project.h"
+#include "app/gui/TFOpenConf.h"
 #include "common/ProgramState.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"

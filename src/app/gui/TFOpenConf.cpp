@@ -1,4 +1,4 @@
-#include "app/TFOpenConf.h"
+#include "app/gui/TFOpenConf.h"
 
 #include "app/Projects.h"
 #include "common/ProgramState.h"

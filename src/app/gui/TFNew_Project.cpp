@@ -1,4 +1,4 @@
-#include "app/TFNew_Project.h"
+#include "app/gui/TFNew_Project.h"
 
 #include "app/Projects.h"
 #include "common/ProgramState.h"
