@@ -65,6 +65,15 @@ TEST_F(MainWindow, FirstStartLaysTheWorkspaceAndShowsNoConfiguration) {
     EXPECT_EQ(window->size(), QSize(694, 396));
 }
 
+TEST_F(MainWindow, EveryWindowHasTheSameBackground) {
+    start();
+    for (QWidget* shown : std::initializer_list<QWidget*>{window.get(), newProject, openConf, parGen}) {
+        EXPECT_TRUE(shown->autoFillBackground()) << shown->objectName().toStdString();
+        EXPECT_EQ(shown->palette().color(QPalette::Window), QColor(248, 247, 237))
+            << shown->objectName().toStdString();
+    }
+}
+
 TEST_F(MainWindow, StepsRefuseWithoutAConfiguration) {
     start();
     for (const char* step : {"Btn_Prm_Gen", "Btn_LoRaWAN_Access", "Btn_CreateBin"})

@@ -4,6 +4,7 @@
 #include "common/ProgramState.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"
+#include "common/gui/WindowLook.h"
 #include "text/Messages.h"
 
 #include <QHBoxLayout>
@@ -26,6 +27,13 @@ TFNew_Project::TFNew_Project(ProgramState& state, const Messages& messages, Mess
     Btn_Cancel->setObjectName("Btn_Cancel");
     Btn_OK->setAutoDefault(false);
     Btn_Cancel->setAutoDefault(false);
+    paintBackground(this);
+    texts_.caption(Label1, 102);
+    texts_.caption(Btn_OK, 103);
+    texts_.caption(Btn_Cancel, 104);
+    texts_.hint(E_New_Proj, 108);
+    texts_.hint(Btn_OK, 109);
+    texts_.hint(Btn_Cancel, 110);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -50,15 +58,9 @@ TFNew_Project::TFNew_Project(ProgramState& state, const Messages& messages, Mess
 }
 
 void TFNew_Project::Set_Lang() {
-    auto text = [this](int n) { return QString::fromStdString(messages_[n]); };
-    setWindowTitle(text(100));
-    title_->setDescription(text(101));
-    Label1->setText(text(102));
-    Btn_OK->setText(text(103));
-    Btn_Cancel->setText(text(104));
-    E_New_Proj->setToolTip(text(108));
-    Btn_OK->setToolTip(text(109));
-    Btn_Cancel->setToolTip(text(110));
+    setWindowTitle(messageText(messages_, 100));
+    title_->setDescription(messageText(messages_, 101));
+    texts_.apply(messages_);
 }
 
 void TFNew_Project::showEvent(QShowEvent* event) {

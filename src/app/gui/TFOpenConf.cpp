@@ -3,6 +3,7 @@
 #include "app/Projects.h"
 #include "common/ProgramState.h"
 #include "common/gui/TitlePanel.h"
+#include "common/gui/WindowLook.h"
 #include "text/Messages.h"
 
 #include <QHBoxLayout>
@@ -22,6 +23,13 @@ TFOpenConf::TFOpenConf(const ProgramState& state, const Messages& messages, QWid
     ListBox1->setObjectName("ListBox1");
     Btn_OK->setObjectName("Btn_OK");
     Btn_Cancel->setObjectName("Btn_Cancel");
+    paintBackground(this);
+    texts_.caption(Label1, 202);
+    texts_.caption(Btn_OK, 203);
+    texts_.caption(Btn_Cancel, 204);
+    texts_.hint(ListBox1, 205);
+    texts_.hint(Btn_OK, 206);
+    texts_.hint(Btn_Cancel, 207);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -47,15 +55,9 @@ TFOpenConf::TFOpenConf(const ProgramState& state, const Messages& messages, QWid
 }
 
 void TFOpenConf::Set_Lang() {
-    auto text = [this](int n) { return QString::fromStdString(messages_[n]); };
-    setWindowTitle(text(200));
-    title_->setDescription(text(201));
-    Label1->setText(text(202));
-    Btn_OK->setText(text(203));
-    Btn_Cancel->setText(text(204));
-    ListBox1->setToolTip(text(205));
-    Btn_OK->setToolTip(text(206));
-    Btn_Cancel->setToolTip(text(207));
+    setWindowTitle(messageText(messages_, 200));
+    title_->setDescription(messageText(messages_, 201));
+    texts_.apply(messages_);
 }
 
 void TFOpenConf::showEvent(QShowEvent* event) {

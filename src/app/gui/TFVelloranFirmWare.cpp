@@ -6,7 +6,7 @@
 #include "app/gui/TFOpenConf.h"
 #include "common/ProgramState.h"
 #include "common/gui/MessageBoxes.h"
-#include "common/gui/TitlePanel.h"
+#include "common/gui/WindowLook.h"
 #include "text/LanguageFile.h"
 #include "text/Messages.h"
 
@@ -99,10 +99,8 @@ void TFVelloranFirmWare::layOut() {
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFont(look::baseFont());
-    setAutoFillBackground(true);
+    paintBackground(this);
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, look::windowBackground());
     colours.setColor(QPalette::WindowText, look::labelGrey());
     setPalette(colours);
     // the client height is the top of the last step's button plus 152

@@ -2,8 +2,10 @@
 
 #include "common/MessageNumbers.h"
 #include "common/ProgramState.h"
+#include "common/gui/FormRows.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"
+#include "common/gui/WindowLook.h"
 #include "params/ParGenDocument.h"
 #include "params/ParGenElements.h"
 #include "params/ParGenValidation.h"
@@ -25,7 +27,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
 
 namespace velloran {
@@ -35,41 +36,8 @@ constexpr int ClientWidth = 460; // held on resize; only the height can change
 constexpr int ClientHeight = 700;
 constexpr int TitleHeight = 69;
 constexpr int ButtonPanelHeight = 40;
-constexpr int RowHeight = 28;
-constexpr int LabelWidth = 150;
-constexpr int ControlWidth = 180;
 constexpr int ByteBoxWidth = 40;
 constexpr int DeviceNameLimit = 31; // characters the converter keeps of its host name
-
-// Dynamic property of an edit box: how many characters can be typed into it.
-constexpr const char* TypingLimit = "typingLimit";
-
-template <class Widget> Widget* named(const char* name, QWidget* parent = nullptr) {
-    auto* widget = new Widget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-void limitTyping(QLineEdit* edit, int characters) {
-    edit->setProperty(TypingLimit, characters);
-    edit->setMaxLength(characters);
-}
-
-// A loaded text longer than the typing limit is shown whole; the limit only stops typing.
-void showText(QLineEdit* edit, const std::string& text) {
-    const QString shown = QString::fromStdString(text);
-    const int limit = edit->property(TypingLimit).toInt();
-    if (limit > 0)
-        edit->setMaxLength(std::max(limit, static_cast<int>(shown.size())));
-    edit->setText(shown);
-}
-
-void paintBackground(QWidget* window) {
-    window->setAutoFillBackground(true);
-    QPalette colours = window->palette();
-    colours.setColor(QPalette::Window, look::windowBackground());
-    window->setPalette(colours);
-}
 
 std::pair<int ParGenRecord::*, ItemsOf> listField(const ElementField& field) {
     if (const auto* byText = std::get_if<ItemTextField>(&field))
@@ -95,7 +63,8 @@ QString replaceUnreadableFileText(const Messages& messages, const std::filesyste
 } // namespace
 
 TFParGen::TFParGen(ProgramState& state, const Messages& messages, MessageBoxes& boxes, QWidget* parent)
-    : QDialog(parent), state_(state), messages_(messages), boxes_(boxes), hexKeys_(new HexKeyFilter(this)) {
+    : QDialog(parent), state_(state), messages_(messages), boxes_(boxes), rows_(texts_),
+      hexKeys_(new HexKeyFilter(this)) {
     FormCreate();
 }
 
@@ -103,7 +72,6 @@ void TFParGen::FormCreate() {
     setObjectName(QStringLiteral("TFParGen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFont(look::baseFont());
     paintBackground(this);
     setFixedWidth(ClientWidth);
     resize(ClientWidth, ClientHeight);
@@ -119,6 +87,8 @@ void TFParGen::FormCreate() {
     layout->addWidget(panelGroup_, 1);
     layout->addWidget(buildButtons());
     Order_TAB_Panels();
+    for (auto* list : findChildren<QComboBox*>())
+        list->installEventFilter(this);
     bindElements();
     Move_GroupBoxs();
     Set_Lang();
@@ -152,11 +122,11 @@ CollapsiblePanel* TFParGen::addPanel(const char* name, int number, int captionMe
 }
 
 void TFParGen::buildEthernetConnection(CollapsiblePanel* panel) {
-    auto* name = addEditRow(panel, "L_EthConn_Device_Name", 407, "E_EthConn_Device_Name", 408);
+    auto* name = rows_.addEditRow(panel->rows(), "L_EthConn_Device_Name", 407, "E_EthConn_Device_Name", 408);
     limitTyping(name, DeviceNameLimit);
-    dhcpCable_ = addCheckRow(panel, "CB_EthConn_En_DHCP_Cable", 409, 410);
-    dhcpWiFi_ = addCheckRow(panel, "CB_EthConn_En_DHCP_WiFi", 411, 412);
-    addCheckRow(panel, "CB_EthConn_Enable_DNS", 413, 414);
+    dhcpCable_ = rows_.addCheckRow(panel->rows(), "CB_EthConn_En_DHCP_Cable", 409, 410);
+    dhcpWiFi_ = rows_.addCheckRow(panel->rows(), "CB_EthConn_En_DHCP_WiFi", 411, 412);
+    rows_.addCheckRow(panel->rows(), "CB_EthConn_Enable_DNS", 413, 414);
     const auto primary =
         addAddressRow(panel, named<QLabel>("L_EthConn_Primary_DNS"), 415, "E_EthConn_Pri_DNS_IP", 416);
     const auto secondary =
@@ -166,12 +136,13 @@ void TFParGen::buildEthernetConnection(CollapsiblePanel* panel) {
 }
 
 void TFParGen::buildLoRaWAN(CollapsiblePanel* panel) {
-    addListRow(panel, "L_LoRaWAN_RF_Band", 1338, "CB_LoRaWAN_RF_Band", 1369);
-    addListRow(panel, "L_LoRaWAN_Network_Type", 1374, "CB_LoRaWAN_Network_Type", 1375);
-    addEditRow(panel, "L_LoRaWAN_Diag_Pos", 1406, "E_LoRaWAN_Diag_Pos", 1407);
-    addListRow(panel, "L_LoRaWAN_RX2_Datarate", 1409, "CB_LoRaWAN_RX2_Datarate", 1410);
+    rows_.addListRow(panel->rows(), "L_LoRaWAN_RF_Band", 1338, "CB_LoRaWAN_RF_Band", 1369);
+    rows_.addListRow(panel->rows(), "L_LoRaWAN_Network_Type", 1374, "CB_LoRaWAN_Network_Type", 1375);
+    rows_.addEditRow(panel->rows(), "L_LoRaWAN_Diag_Pos", 1406, "E_LoRaWAN_Diag_Pos", 1407);
+    rows_.addListRow(panel->rows(), "L_LoRaWAN_RX2_Datarate", 1409, "CB_LoRaWAN_RX2_Datarate", 1410);
     subBandRow_ =
-        addListRow(panel, "L_LoRaWAN_FreqSubBand", 1411, "CB_LoRaWAN_FreqSubBand", 1412)->parentWidget();
+        rows_.addListRow(panel->rows(), "L_LoRaWAN_FreqSubBand", 1411, "CB_LoRaWAN_FreqSubBand", 1412)
+            ->parentWidget();
     buildHiddenKeyBoxes(panel->content());
 }
 
@@ -194,12 +165,12 @@ void TFParGen::buildHiddenKeyBoxes(QWidget* panel) {
 }
 
 void TFParGen::buildModbusSlave(CollapsiblePanel* panel) {
-    addListRow(panel, "L_ModbusSlave_Serial", 469, "CB_ModbusSlave_Serial", 470);
-    addListRow(panel, "L_ModbusSlave_Baudrate", 471, "CB_ModbusSlave_Baudrate", 472);
-    addListRow(panel, "L_ModbusSlave_Parity", 473, "CB_ModbusSlave_Parity", 474);
-    addListRow(panel, "L_ModbusSlave_StopBits", 475, "CB_ModbusSlave_StopBits", 476);
-    addEditRow(panel, "L_ModbusSlave_IDDevice", 477, "E_ModbusSlave_IDDevice", 478);
-    addCheckRow(panel, "CB_ModbusSlave_ReadInput", 479, 480);
+    rows_.addListRow(panel->rows(), "L_ModbusSlave_Serial", 469, "CB_ModbusSlave_Serial", 470);
+    rows_.addListRow(panel->rows(), "L_ModbusSlave_Baudrate", 471, "CB_ModbusSlave_Baudrate", 472);
+    rows_.addListRow(panel->rows(), "L_ModbusSlave_Parity", 473, "CB_ModbusSlave_Parity", 474);
+    rows_.addListRow(panel->rows(), "L_ModbusSlave_StopBits", 475, "CB_ModbusSlave_StopBits", 476);
+    rows_.addEditRow(panel->rows(), "L_ModbusSlave_IDDevice", 477, "E_ModbusSlave_IDDevice", 478);
+    rows_.addCheckRow(panel->rows(), "CB_ModbusSlave_ReadInput", 479, 480);
 }
 
 void TFParGen::buildEthernet(CollapsiblePanel* panel) {
@@ -213,51 +184,6 @@ void TFParGen::buildEthernet(CollapsiblePanel* panel) {
     chainPointKey(gateway, nullptr);
     for (const auto& row : {ip, mask, gateway})
         ethernetAddressBoxes_.insert(ethernetAddressBoxes_.end(), row.begin(), row.end());
-}
-
-// One line of a panel: the caption (a label or a check box) and, beside it, its control.
-QWidget* TFParGen::addRow(CollapsiblePanel* panel, QWidget* lead, int leadMessage, QWidget* control) {
-    auto* row = new QWidget(panel->content());
-    row->setFixedHeight(RowHeight);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    lead->setParent(row);
-    layout->addWidget(lead, control ? 0 : 1);
-    if (control) {
-        lead->setFixedWidth(LabelWidth);
-        control->setParent(row);
-        layout->addWidget(control);
-        layout->addStretch(1);
-    }
-    texts_.caption(lead, leadMessage);
-    panel->rows()->addWidget(row);
-    return row;
-}
-
-QLineEdit* TFParGen::addEditRow(CollapsiblePanel* panel, const char* label, int labelMessage,
-                                const char* edit, int hint) {
-    auto* box = named<QLineEdit>(edit);
-    box->setFixedWidth(ControlWidth);
-    texts_.hint(box, hint);
-    addRow(panel, named<QLabel>(label), labelMessage, box);
-    return box;
-}
-
-QComboBox* TFParGen::addListRow(CollapsiblePanel* panel, const char* label, int labelMessage,
-                                const char* list, int hint) {
-    auto* box = named<QComboBox>(list);
-    box->setFixedWidth(ControlWidth);
-    box->installEventFilter(this);
-    texts_.hint(box, hint);
-    addRow(panel, named<QLabel>(label), labelMessage, box);
-    return box;
-}
-
-QCheckBox* TFParGen::addCheckRow(CollapsiblePanel* panel, const char* box, int caption, int hint) {
-    auto* check = named<QCheckBox>(box);
-    texts_.hint(check, hint);
-    addRow(panel, check, caption);
-    return check;
 }
 
 // Four byte boxes of an address, separated by points; hints are four consecutive entries.
@@ -277,7 +203,7 @@ TFParGen::AddressRow TFParGen::addAddressRow(CollapsiblePanel* panel, QWidget* l
         texts_.hint(row[i], firstHint + i);
         layout->addWidget(row[i]);
     }
-    addRow(panel, lead, leadMessage, group);
+    rows_.addRow(panel->rows(), lead, leadMessage, group);
     return row;
 }
 

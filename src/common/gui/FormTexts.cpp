@@ -1,4 +1,4 @@
-#include "params/gui/FormTexts.h"
+#include "common/gui/FormTexts.h"
 
 #include "text/Messages.h"
 
