@@ -91,7 +91,7 @@ protected:
     std::unique_ptr<TFParGen> window;
 };
 
-TEST_F(ParGenWindow, TextsComeFromTheTableAndPanelCaptionsAreComposedOnce) {
+TEST_F(ParGenWindow, TextsComeFromTheTableAndFollowAChangeOfLanguage) {
     open();
     EXPECT_EQ(window->windowTitle(), "Set Communication");
     EXPECT_EQ(child<QLabel>("L_SW_Code")->text(), "QL8140");
@@ -109,7 +109,7 @@ TEST_F(ParGenWindow, TextsComeFromTheTableAndPanelCaptionsAreComposedOnce) {
     messages.replace(425, "Rete");
     window->Set_Lang();
     EXPECT_EQ(box("CB_Ethernet_En_GAT")->text(), "Passerella");
-    EXPECT_EQ(child<CollapsiblePanel>("CP_Ethernet")->caption(), "4. Ethernet");
+    EXPECT_EQ(child<CollapsiblePanel>("CP_Ethernet")->caption(), "4. Rete");
 }
 
 TEST_F(ParGenWindow, WithoutDocumentShowsTheDefaults) {

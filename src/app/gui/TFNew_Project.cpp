@@ -5,6 +5,7 @@
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"
 #include "common/gui/WindowLook.h"
+#include "common/gui/WindowTexts.h"
 #include "text/Messages.h"
 
 #include <QHBoxLayout>
@@ -55,6 +56,7 @@ TFNew_Project::TFNew_Project(ProgramState& state, const Messages& messages, Mess
     connect(E_New_Proj, &QLineEdit::returnPressed, this, &TFNew_Project::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
+    WindowTexts::add(this, [this] { Set_Lang(); });
 }
 
 void TFNew_Project::Set_Lang() {

@@ -4,6 +4,7 @@
 #include "common/ProgramState.h"
 #include "common/gui/TitlePanel.h"
 #include "common/gui/WindowLook.h"
+#include "common/gui/WindowTexts.h"
 #include "text/Messages.h"
 
 #include <QHBoxLayout>
@@ -52,6 +53,7 @@ TFOpenConf::TFOpenConf(const ProgramState& state, const Messages& messages, QWid
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
+    WindowTexts::add(this, [this] { Set_Lang(); });
 }
 
 void TFOpenConf::Set_Lang() {

@@ -6,6 +6,7 @@
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"
 #include "common/gui/WindowLook.h"
+#include "common/gui/WindowTexts.h"
 #include "params/ParGenDocument.h"
 #include "params/ParGenElements.h"
 #include "params/ParGenValidation.h"
@@ -92,6 +93,7 @@ void TFParGen::FormCreate() {
     bindElements();
     Move_GroupBoxs();
     Set_Lang();
+    WindowTexts::add(this, [this] { Set_Lang(); });
 }
 
 void TFParGen::Set_Lang() {
@@ -100,7 +102,7 @@ void TFParGen::Set_Lang() {
     texts_.apply(messages_);
 }
 
-// The four panels in tab order; their captions are composed here once.
+// The four panels in tab order, numbered.
 void TFParGen::Order_TAB_Panels() {
     auto* column = new QWidget;
     auto* columnLayout = new QVBoxLayout(column);
@@ -115,8 +117,8 @@ void TFParGen::Order_TAB_Panels() {
 }
 
 CollapsiblePanel* TFParGen::addPanel(const char* name, int number, int captionMessage) {
-    const QString caption = QStringLiteral("%1. ").arg(number) + messageText(messages_, captionMessage);
-    auto* panel = new CollapsiblePanel(QString::fromLatin1(name), caption, panelGroup_->widget());
+    auto* panel = new CollapsiblePanel(QString::fromLatin1(name), panelGroup_->widget());
+    texts_.caption(panel, captionMessage, QStringLiteral("%1. ").arg(number));
     panelGroup_->widget()->layout()->addWidget(panel);
     return panel;
 }

@@ -34,7 +34,7 @@ class TFParGen : public QDialog {
 public:
     TFParGen(ProgramState& state, const Messages& messages, MessageBoxes& boxes, QWidget* parent = nullptr);
 
-    // Re-applies the texts after a language change; the panel captions keep the language of creation.
+    // Applies the texts of the message table: at creation and after every change of language.
     void Set_Lang();
 
 protected:
