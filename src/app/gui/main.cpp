@@ -13,7 +13,10 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName("Velloran");
+    // The name titles the message boxes. It is the application name, not the display name: the window
+    // systems' platform plugins append a display name to every window title ("Set Communication —
+    // Velloran"), and each window's title reads exactly its own text.
+    QApplication::setApplicationName("Velloran");
     using namespace velloran;
 
     ProgramState state;
