@@ -73,9 +73,9 @@ QFrame* outline(QWidget* parent, const QRect& geometry, const char* style) {
 } // namespace
 
 // Positions are left, top in client pixels. Steps are 44 pixels apart; each step's buttons start
-// 16 pixels above its label.
-// The labels left of the rectangle and of the step buttons (x = 80) keep 4 pixels clear of them; the
-// configuration labels stay inside the rectangle, the description left of the picture buttons.
+// 16 pixels above its label. A label's width is the room it has: the labels left of the rectangle and
+// of the step buttons (x = 80) keep 4 pixels clear of them, the configuration labels stay inside the
+// rectangle, the description stays left of the picture buttons.
 #define VELLORAN_LABEL(field, x, y, bold, entry, width)                                                      \
     { &TFVelloranFirmWare::field, #field, x, y, bold, entry, width }
 #define VELLORAN_BUTTON(field, x, y, caption, hint)                                                          \
