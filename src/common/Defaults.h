@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace velloran {
 
 // The network server the packet forwarder talks to when a project names none: The Things Network's
@@ -15,6 +17,9 @@ inline constexpr int DataAreaSize = 1536;
 // The version the project documents carry in their "SW_VERSION = " comment and bank 1 in its
 // format-version field.
 inline constexpr const char* DocumentVersion = "1.002";
+inline std::string documentVersionComment() {
+    return std::string("SW_VERSION = ") + DocumentVersion;
+}
 
 // The language built into the program; a language file of another name replaces its texts.
 inline constexpr const char* BuiltInLanguage = "English";

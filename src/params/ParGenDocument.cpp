@@ -90,8 +90,7 @@ ParGenLoad loadParGen(const std::filesystem::path& file) {
 Result<void> saveParGen(const ParGenRecord& record, const std::filesystem::path& file) {
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("Par_Gen");
-    document.append_child(pugi::node_comment)
-        .set_value((std::string("SW_VERSION = ") + DocumentVersion).c_str());
+    document.append_child(pugi::node_comment).set_value(documentVersionComment().c_str());
     for (const auto& element : parGenElements())
         root.append_child(element.name).text().set(elementText(record, element.field).c_str());
     return saveXmlFile(document, file);
