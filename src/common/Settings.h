@@ -16,8 +16,6 @@ struct Settings {
     bool Enable_Update = false;            // look for a newer version while running
     bool Enable_Jump_Field_Tables = false; // Enter moves to the next cell of a table
     bool Double_Click_Auto_Size = false;   // a double click sizes a column to its contents
-
-    bool operator==(const Settings&) const = default;
 };
 
 } // namespace velloran
