@@ -1,4 +1,6 @@
 #include "cli/Commands.h"
+#include "common/XmlFile.h"
+#include "compiler/ParameterReader.h"
 #include "params/ParGenDocument.h"
 #include "params/ParGenValidation.h"
 #include "text/Messages.h"
@@ -27,9 +29,17 @@ std::optional<CheckRequest> parseCheckArguments(const Arguments& args) {
     return request;
 }
 
-std::vector<Failure> firstFailure(const ParGenRecord& record) {
-    const auto failure = Controllo_Dati(record);
-    return failure ? std::vector<Failure>{*failure} : std::vector<Failure>{};
+// The editor's checks, then the one value the compiler refuses that the editor cannot show as written:
+// a US915 sub-band outside the list. The server rows are checked by the editor's rules as written.
+std::vector<Failure> checkFailures(const ParGenRecord& record, const std::filesystem::path& file, bool all) {
+    std::vector<Failure> failures = allCheckFailures(record);
+    const LoadedXml document = loadXmlFile(file);
+    if (auto subBand =
+            compiler::refusedSubBand(document.document ? firstNode(*document.document) : pugi::xml_node()))
+        failures.push_back(std::move(*subBand));
+    if (!all && failures.size() > 1)
+        failures.resize(1); // the editor shows only the first
+    return failures;
 }
 
 // Prints the failures as the editor's error box would show them; the editor stops at the first.
@@ -57,12 +67,13 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << "velloran-cli: no project folder \"" << request->projectDir.string() << "\"\n";
         return 2;
     }
-    const auto loaded = loadParGen(request->projectDir / "ParGen.xml");
+    const auto file = request->projectDir / "ParGen.xml";
+    const auto loaded = loadParGen(file);
     if (loaded.parseError) {
         printFailure(err, *loaded.parseError);
         return 2;
     }
-    return reportFailures(request->all ? allCheckFailures(loaded.record) : firstFailure(loaded.record), out);
+    return reportFailures(checkFailures(loaded.record, file, request->all), out);
 }
 
 } // namespace velloran::cli
