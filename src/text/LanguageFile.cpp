@@ -49,6 +49,10 @@ std::string decodeLanguageFile(std::string_view bytes) {
         return utf16ToUtf8(utf16Units(bytes.substr(2), false));
     if (bytes.starts_with("\xFE\xFF"))
         return utf16ToUtf8(utf16Units(bytes.substr(2), true));
+    // today's editors save UTF-8 without a mark; a Windows-1252 text with accented letters is almost
+    // never valid UTF-8, so such a file keeps its old reading
+    if (isValidUtf8(bytes))
+        return std::string(bytes);
     return windows1252ToUtf8(bytes);
 }
 
@@ -77,7 +81,8 @@ void applyLanguageText(Messages& messages, std::string_view text, int limit) {
     std::size_t start = 0;
     while (start <= text.size()) {
         const auto end = text.find_first_of("\r\n", start);
-        const auto line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const auto line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         applyLanguageLine(messages, line, limit);
         if (end == std::string_view::npos)
             break;
@@ -93,7 +98,8 @@ bool Read_Lang_File(Messages& messages, const std::filesystem::path& file) {
     return true;
 }
 
-void Load_Language(Messages& messages, const std::filesystem::path& languageDir, std::string& currentLanguage) {
+void Load_Language(Messages& messages, const std::filesystem::path& languageDir,
+                   std::string& currentLanguage) {
     messages.Set_Default_Messages();
     std::error_code error;
     const auto file = languageDir / (currentLanguage + ".lng");
