@@ -139,7 +139,10 @@ std::string lowBytesOfUtf16(std::string_view utf8) {
 }
 
 std::size_t utf16Length(std::string_view utf8) {
-    return utf8ToUtf16(utf8).size();
+    std::size_t units = 0;
+    for (std::size_t pos = 0; pos < utf8.size();)
+        units += decodeUtf8(utf8, pos) >= 0x10000 ? 2 : 1;
+    return units;
 }
 
 std::string_view trimmed(std::string_view text) {
