@@ -1,6 +1,7 @@
 #include "text/LanguageFile.h"
 
 #include "common/AtomicFile.h"
+#include "common/Defaults.h"
 #include "common/Utf.h"
 #include "text/Messages.h"
 
@@ -107,8 +108,8 @@ void Load_Language(Messages& messages, const std::filesystem::path& languageDir,
         Read_Lang_File(messages, file);
         return;
     }
-    currentLanguage = "English";
-    const auto english = languageDir / "English.lng";
+    currentLanguage = BuiltInLanguage;
+    const auto english = languageDir / (std::string(BuiltInLanguage) + ".lng");
     if (std::filesystem::is_regular_file(english, error))
         Read_Lang_File(messages, english);
 }
