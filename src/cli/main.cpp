@@ -22,6 +22,12 @@ constexpr Command kCommands[] = {
     {"inspect", "inspect FILE                 decode a bank1.bin or bank2.bin image", velloran::cli::runInspect},
     {"conftext", "conftext PROJECT_DIR         print the concentrator configuration text",
      velloran::cli::runConftext},
+    {"ping", "ping ADDRESS                 look for the converter as the update window does",
+     velloran::cli::runPing},
+    {"job",
+     "job PROJECT_DIR --address A.B.C.D [--option firmware+configuration|firmware|configuration]\n"
+     "      [--no-read-back] [--output FILE]   write the update job (default: beside the program)",
+     velloran::cli::runJob},
 };
 
 int usage(std::ostream& out, int exitCode) {
