@@ -1,10 +1,12 @@
 #include "cli/Commands.h"
+#include "common/MessageNumbers.h"
 #include "common/Utf.h"
 #include "update/UpdateJob.h"
 
 #include <array>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -82,13 +84,14 @@ int runJob(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!request) {
         err << "Usage: velloran-cli job PROJECT_DIR --address A.B.C.D "
                "[--option firmware+configuration|firmware|configuration] [--no-read-back] [--output FILE]\n";
-        return 2;
+        return ExitUsageOrUnreadable;
     }
     const auto address = update::parseIPv4(request->address);
-    if (!address) {
-        printFailure(err, address.error());
-        return 1;
-    }
+    if (!address)
+        return reportFailure(err, address.error());
+    std::error_code error;
+    if (!fs::is_directory(request->projectDir, error))
+        return reportFailure(err, Failure{msg::ProjectFolderMissing, {pathToUtf8(request->projectDir)}});
     update::UpdateJob job;
     for (std::size_t i = 0; i < job.address.size(); ++i)
         job.address[i] = std::to_string(address.value()[i]);
@@ -98,12 +101,10 @@ int runJob(const Arguments& args, std::ostream& out, std::ostream& err) {
     job.masterDir = program / "MASTER";
     job.projectDir = request->projectDir;
     const fs::path jobFile = request->output.value_or(program / update::JobFileName);
-    if (const auto written = update::Compile_XML_Parameter_New_Boot(job, jobFile); !written) {
-        printFailure(err, written.error());
-        return 1;
-    }
+    if (const auto written = update::Compile_XML_Parameter_New_Boot(job, jobFile); !written)
+        return reportFailure(err, written.error());
     out << pathToUtf8(jobFile) << '\n';
-    return 0;
+    return ExitSuccess;
 }
 
 } // namespace velloran::cli

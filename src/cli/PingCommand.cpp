@@ -6,17 +6,17 @@ namespace velloran::cli {
 int runPing(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 1) {
         err << "Usage: velloran-cli ping ADDRESS\n";
-        return 2;
+        return ExitUsageOrUnreadable;
     }
     const auto client = update::systemEchoClient();
     update::SteadyPacer pacer;
     const update::PingOutcome outcome = update::Send_Ping(*client, pacer, args[0]);
     if (!outcome.answered()) {
         printFailure(err, update::pingFailure(outcome));
-        return 1;
+        return ExitRefused;
     }
     out << "answered\n";
-    return 0;
+    return ExitSuccess;
 }
 
 } // namespace velloran::cli

@@ -209,6 +209,8 @@ TEST(JobCommand, RefusesWhatTheWindowWouldNotWrite) {
     const std::string project = files.projectDir().string();
     const std::string output = (files.dir.path() / "job.xml").string();
     const std::string absent = (files.dir.path() / "absent").string();
+    const fs::path withoutImages = files.dir.path() / "PROJECTS" / "New";
+    fs::create_directory(withoutImages);
     struct Row {
         cli::Arguments args;
         int exitCode;
@@ -216,7 +218,10 @@ TEST(JobCommand, RefusesWhatTheWindowWouldNotWrite) {
     };
     const Row rows[] = {
         {{project, "--address", "192.168.0", "--output", output}, 1, "\"192.168.0\" is not an IPv4 address"},
-        {{absent, "--address", "10.0.0.1", "--option", "configuration", "--output", output}, 1, "bank1.bin"},
+        {{withoutImages.string(), "--address", "10.0.0.1", "--option", "configuration", "--output", output},
+         1,
+         "New/bin/bank1.bin\" that the update sends does not exist"},
+        {{absent, "--address", "10.0.0.1", "--output", output}, 2, "absent\" does not exist"},
         {{project, "--output", output}, 2, "Usage: velloran-cli job"},
         {{project, "--address", "10.0.0.1", "--option", "everything"}, 2, "Usage: velloran-cli job"},
         {{project, absent, "--address", "10.0.0.1"}, 2, "Usage: velloran-cli job"},
