@@ -29,9 +29,10 @@ constexpr Command kCommands[] = {
      "Example:\n"
      "  velloran-cli texts > LANGUAGE/Deutsch.lng",
      velloran::cli::runTexts},
-    {"check", "check [--all] PROJECT_DIR", "validate a project's communication parameters",
-     "Validates PROJECT_DIR/ParGen.xml as the communication editor does on OK and prints OK, or the\n"
-     "failure as the editor's error box words it. A missing ParGen.xml is checked with its defaults.\n"
+    {"check", "check [--all] PROJECT_DIR", "validate a project's parameters and gateway rules",
+     "Validates PROJECT_DIR/ParGen.xml as the communication editor does on OK, then LoRaWAN_Gateway.xml\n"
+     "as the gateway rules editor does, and prints OK, or the first failure as the editor's error box\n"
+     "words it. A missing document is checked with its defaults.\n"
      "\n"
      "  --all   print every failing check, not only the first\n"
      "\n"
@@ -59,6 +60,18 @@ constexpr Command kCommands[] = {
      "Example:\n"
      "  velloran-cli conftext PROJECTS/Plant1 > global_conf.json",
      velloran::cli::runConftext},
+    {"map", "map PROJECT_DIR [--csv] [--strict]",
+     "the data-area bytes and registers each rule writes or reads",
+     "Lists, for every enabled rule of every enabled device, the bytes of the 1536-byte data area it\n"
+     "writes (uplink) or reads (downlink), with its 16-bit register, and where the diagnostic area\n"
+     "starts. Warns of uplink rules that write the same bytes and of rules past the area's end.\n"
+     "\n"
+     "  --csv      the register list as CSV, for the PLC programmer\n"
+     "  --strict   exit 1 when there is any warning\n"
+     "\n"
+     "Example:\n"
+     "  velloran-cli map --csv PROJECTS/Plant1 > registers.csv",
+     velloran::cli::runMap},
     {"ping", "ping ADDRESS", "look for the converter as the update window does",
      "Sends ICMP echo requests to ADDRESS (four numbers 0 to 255 joined by \".\", never a name) as the\n"
      "update window does before an update: for up to 5 seconds, until two have been answered. Prints\n"
