@@ -97,7 +97,7 @@ void printTable(const compiler::DataAreaMap& map, std::ostream& out) {
 }
 
 std::string csvRow(const Cells& cells) {
-    return lorawan::csvLine({cells.begin(), cells.end()});
+    return csvLine({cells.begin(), cells.end()});
 }
 
 std::string csvEntry(const compiler::MapEntry& entry) {
