@@ -1,4 +1,6 @@
 #include "cli/Commands.h"
+#include "lorawan/GatewayDocument.h"
+#include "lorawan/GatewayValidation.h"
 #include "params/ParGenDocument.h"
 #include "params/ParGenValidation.h"
 #include "text/Messages.h"
@@ -27,8 +29,7 @@ std::optional<CheckRequest> parseCheckArguments(const Arguments& args) {
     return request;
 }
 
-std::vector<Failure> firstFailure(const ParGenRecord& record) {
-    const auto failure = Controllo_Dati(record);
+std::vector<Failure> listOf(const std::optional<Failure>& failure) {
     return failure ? std::vector<Failure>{*failure} : std::vector<Failure>{};
 }
 
@@ -57,12 +58,29 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << "velloran-cli: no project folder \"" << request->projectDir.string() << "\"\n";
         return 2;
     }
-    const auto loaded = loadParGen(request->projectDir / "ParGen.xml");
+    const auto parGenFile = request->projectDir / "ParGen.xml";
+    const auto loaded = loadParGen(parGenFile);
     if (loaded.parseError) {
         printFailure(err, *loaded.parseError);
         return 2;
     }
-    return reportFailures(request->all ? allCheckFailures(loaded.record) : firstFailure(loaded.record), out);
+    auto failures = request->all ? allCheckFailures(loaded.record) : listOf(Controllo_Dati(loaded.record));
+    if (!request->all && !failures.empty())
+        return reportFailures(failures, out);
+
+    // the gateway rules as the editor holds them when it opens the project
+    DeviceList devices;
+    const bool modeMaster = Is_a_Master(parGenFile);
+    const auto gateway = Load_Configuration(devices, request->projectDir / "LoRaWAN_Gateway.xml", modeMaster);
+    if (!gateway.complete()) {
+        for (const auto& report : gateway.reports())
+            printFailure(err, report);
+        return 2;
+    }
+    const auto gatewayFailures =
+        request->all ? allGatewayCheckFailures(devices, modeMaster) : listOf(Check_Data(devices, modeMaster));
+    failures.insert(failures.end(), gatewayFailures.begin(), gatewayFailures.end());
+    return reportFailures(failures, out);
 }
 
 } // namespace velloran::cli
