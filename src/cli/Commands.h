@@ -28,5 +28,6 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err);
 int runCompile(const Arguments& args, std::ostream& out, std::ostream& err);
 int runInspect(const Arguments& args, std::ostream& out, std::ostream& err);
 int runConftext(const Arguments& args, std::ostream& out, std::ostream& err);
+int runMap(const Arguments& args, std::ostream& out, std::ostream& err);
 
 } // namespace velloran::cli
