@@ -4,6 +4,7 @@
 #include "common/Utf.h"
 #include "compiler/Bank2Layout.h"
 #include "compiler/Conversions.h"
+#include "params/RadioLists.h"
 
 #include <algorithm>
 #include <optional>
@@ -161,7 +162,7 @@ TLoRaWAN_Device gatewayDevice(Attributes& attributes, std::int32_t band, std::ui
     storeHex(attributes, "JoinEUI", device.JoinEUI, ByteOrder::LeastSignificantFirst);
     const std::string name = characterBytes(attributes.textOrEmpty("DeviceName"), device.DevNAME.size());
     std::copy(name.begin(), name.end(), device.DevNAME.begin());
-    if (upperTrimmedIs(attributes.textOrEmpty("ActivationMethod"), "OVER-THE-AIR ACTIVATION [OTAA]"))
+    if (upperTrimmedIs(attributes.textOrEmpty("ActivationMethod"), upperTrimmed(OverTheAirActivation)))
         device.options |= DeviceOverTheAir;
     storeHex(attributes, "NetworkSessionKey", device.NwkSKey, ByteOrder::Written);
     storeHex(attributes, "ApplicationSessionKey", device.AppSKey, ByteOrder::Written);

@@ -1,6 +1,7 @@
 #include "lorawan/GatewayDocument.h"
 
 #include "common/AtomicFile.h"
+#include "common/Defaults.h"
 #include "common/Utf.h"
 #include "common/XmlFile.h"
 #include "lorawan/GatewayElements.h"
@@ -180,7 +181,7 @@ int savedDeviceCount(const DeviceList& devices) {
 std::string gatewayDocumentText(const DeviceList& devices) {
     pugi::xml_document document;
     pugi::xml_node root = document.append_child(gatewayxml::Root);
-    document.append_child(pugi::node_comment).set_value(gatewayxml::VersionComment);
+    document.append_child(pugi::node_comment).set_value(documentVersionComment().c_str());
     pugi::xml_node list = root.append_child(gatewayxml::DevicesList);
     const int count = savedDeviceCount(devices);
     for (int i = 0; i < count; ++i) {

@@ -18,7 +18,6 @@ inline constexpr const char* Rules = "LoRaWAN_Rules";              // one per de
 inline constexpr const char* Uplinks = "LoRaWAN_UpLink_Rules";     // one under Rules, written even when empty
 inline constexpr const char* Downlinks = "LoRaWAN_DownLink_Rules"; // likewise
 inline constexpr const char* Rule = "Rule";
-inline constexpr const char* VersionComment = "SW_VERSION = 1.002"; // a comment after the root
 } // namespace gatewayxml
 
 enum class IfAbsent {

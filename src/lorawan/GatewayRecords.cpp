@@ -33,7 +33,7 @@ void DeviceList::insertDevice(int index) {
 }
 
 Rx2List rx2ListForBand(std::string_view band) {
-    if (band == "US915")
+    if (band == Band_US915)
         return US915_RX2_SL;
     return Other_RX2_SL;
 }

@@ -13,16 +13,20 @@ class Messages;
 // The message-table entries of a window's captions and hints, applied again at every language change.
 class FormTexts {
 public:
-    void caption(QWidget* widget, int message) { captions_.push_back({widget, message}); }
-    void hint(QWidget* widget, int message) { hints_.push_back({widget, message}); }
+    // `prefix` goes before the entry's text, as the number of a panel ("2. ").
+    void caption(QWidget* widget, int message, const QString& prefix = {}) {
+        captions_.push_back({widget, message, prefix});
+    }
+    void hint(QWidget* widget, int message) { hints_.push_back({widget, message, {}}); }
 
-    // Labels, check boxes and buttons take their caption as "text"; hints become tool tips.
+    // Labels, check boxes, buttons and panels take their caption as "text"; hints become tool tips.
     void apply(const Messages& messages) const;
 
 private:
     struct Entry {
         QWidget* widget;
         int message;
+        QString prefix;
     };
     std::vector<Entry> captions_;
     std::vector<Entry> hints_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/gui/FormTexts.h"
+
 #include <QDialog>
 
 #include <string>
@@ -33,6 +35,7 @@ private:
 
     const ProgramState& state_;
     const Messages& messages_;
+    FormTexts texts_;
     std::vector<std::string> SL;
     std::string nameConf_;
     TitlePanel* title_;

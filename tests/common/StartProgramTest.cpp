@@ -1,4 +1,4 @@
-#include "app/StartProgram.h"
+#include "common/gui/StartProgram.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,10 @@
-#include "app/TFOpenConf.h"
+#include "app/gui/TFOpenConf.h"
 
-#include "app/ProgramState.h"
 #include "app/Projects.h"
+#include "common/ProgramState.h"
 #include "common/gui/TitlePanel.h"
+#include "common/gui/WindowLook.h"
+#include "common/gui/WindowTexts.h"
 #include "text/Messages.h"
 
 #include <QHBoxLayout>
@@ -15,13 +17,20 @@ namespace velloran {
 
 TFOpenConf::TFOpenConf(const ProgramState& state, const Messages& messages, QWidget* parent)
     : QDialog(parent), state_(state), messages_(messages),
-      title_(new TitlePanel(QString::fromStdString(state.SW_Code), this)), Label1(new QLabel(this)),
+      title_(new TitlePanel(QString::fromStdString(state.run.SW_Code), this)), Label1(new QLabel(this)),
       ListBox1(new QListWidget(this)), Btn_OK(new QPushButton(this)), Btn_Cancel(new QPushButton(this)) {
     setObjectName("TFOpenConf");
     Label1->setObjectName("Label1");
     ListBox1->setObjectName("ListBox1");
     Btn_OK->setObjectName("Btn_OK");
     Btn_Cancel->setObjectName("Btn_Cancel");
+    paintBackground(this);
+    texts_.caption(Label1, 202);
+    texts_.caption(Btn_OK, 203);
+    texts_.caption(Btn_Cancel, 204);
+    texts_.hint(ListBox1, 205);
+    texts_.hint(Btn_OK, 206);
+    texts_.hint(Btn_Cancel, 207);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -44,18 +53,13 @@ TFOpenConf::TFOpenConf(const ProgramState& state, const Messages& messages, QWid
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
+    WindowTexts::add(this, [this] { Set_Lang(); });
 }
 
 void TFOpenConf::Set_Lang() {
-    auto text = [this](int n) { return QString::fromStdString(messages_[n]); };
-    setWindowTitle(text(200));
-    title_->setDescription(text(201));
-    Label1->setText(text(202));
-    Btn_OK->setText(text(203));
-    Btn_Cancel->setText(text(204));
-    ListBox1->setToolTip(text(205));
-    Btn_OK->setToolTip(text(206));
-    Btn_Cancel->setToolTip(text(207));
+    setWindowTitle(messageText(messages_, 200));
+    title_->setDescription(messageText(messages_, 201));
+    texts_.apply(messages_);
 }
 
 void TFOpenConf::showEvent(QShowEvent* event) {
@@ -64,7 +68,7 @@ void TFOpenConf::showEvent(QShowEvent* event) {
 }
 
 void TFOpenConf::fillList() {
-    SL = listProjects(state_.Projects_Dir);
+    SL = listProjects(state_.run.Projects_Dir);
     ListBox1->clear();
     for (const auto& name : SL)
         ListBox1->addItem(QString::fromStdString(name));

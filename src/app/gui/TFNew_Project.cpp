@@ -1,9 +1,11 @@
-#include "app/TFNew_Project.h"
+#include "app/gui/TFNew_Project.h"
 
-#include "app/ProgramState.h"
 #include "app/Projects.h"
+#include "common/ProgramState.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"
+#include "common/gui/WindowLook.h"
+#include "common/gui/WindowTexts.h"
 #include "text/Messages.h"
 
 #include <QHBoxLayout>
@@ -14,9 +16,10 @@
 
 namespace velloran {
 
-TFNew_Project::TFNew_Project(ProgramState& state, const Messages& messages, MessageBoxes& boxes, QWidget* parent)
+TFNew_Project::TFNew_Project(ProgramState& state, const Messages& messages, MessageBoxes& boxes,
+                             QWidget* parent)
     : QDialog(parent), state_(state), messages_(messages), boxes_(boxes),
-      title_(new TitlePanel(QString::fromStdString(state.SW_Code), this)), Label1(new QLabel(this)),
+      title_(new TitlePanel(QString::fromStdString(state.run.SW_Code), this)), Label1(new QLabel(this)),
       E_New_Proj(new QLineEdit(this)), Btn_OK(new QPushButton(this)), Btn_Cancel(new QPushButton(this)) {
     setObjectName("TFNew_Project");
     Label1->setObjectName("Label1");
@@ -25,6 +28,13 @@ TFNew_Project::TFNew_Project(ProgramState& state, const Messages& messages, Mess
     Btn_Cancel->setObjectName("Btn_Cancel");
     Btn_OK->setAutoDefault(false);
     Btn_Cancel->setAutoDefault(false);
+    paintBackground(this);
+    texts_.caption(Label1, 102);
+    texts_.caption(Btn_OK, 103);
+    texts_.caption(Btn_Cancel, 104);
+    texts_.hint(E_New_Proj, 108);
+    texts_.hint(Btn_OK, 109);
+    texts_.hint(Btn_Cancel, 110);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -46,18 +56,13 @@ TFNew_Project::TFNew_Project(ProgramState& state, const Messages& messages, Mess
     connect(E_New_Proj, &QLineEdit::returnPressed, this, &TFNew_Project::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
+    WindowTexts::add(this, [this] { Set_Lang(); });
 }
 
 void TFNew_Project::Set_Lang() {
-    auto text = [this](int n) { return QString::fromStdString(messages_[n]); };
-    setWindowTitle(text(100));
-    title_->setDescription(text(101));
-    Label1->setText(text(102));
-    Btn_OK->setText(text(103));
-    Btn_Cancel->setText(text(104));
-    E_New_Proj->setToolTip(text(108));
-    Btn_OK->setToolTip(text(109));
-    Btn_Cancel->setToolTip(text(110));
+    setWindowTitle(messageText(messages_, 100));
+    title_->setDescription(messageText(messages_, 101));
+    texts_.apply(messages_);
 }
 
 void TFNew_Project::showEvent(QShowEvent* event) {

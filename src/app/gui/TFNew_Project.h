@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/gui/FormTexts.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -17,7 +19,8 @@ struct ProgramState;
 class TFNew_Project : public QDialog {
     Q_OBJECT
 public:
-    TFNew_Project(ProgramState& state, const Messages& messages, MessageBoxes& boxes, QWidget* parent = nullptr);
+    TFNew_Project(ProgramState& state, const Messages& messages, MessageBoxes& boxes,
+                  QWidget* parent = nullptr);
 
     void Set_Lang();
 
@@ -30,6 +33,7 @@ private:
     ProgramState& state_;
     const Messages& messages_;
     MessageBoxes& boxes_;
+    FormTexts texts_;
     TitlePanel* title_;
     QLabel* Label1;
     QLineEdit* E_New_Proj;

@@ -1,4 +1,4 @@
-#include "app/StartProgram.h"
+#include "common/gui/StartProgram.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -8,8 +8,8 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #endif
 
 namespace velloran {

@@ -47,6 +47,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct Layout; // where each control stands and which entries it shows
+
     void startUp(const std::filesystem::path& programDir);
     void layOut();
     void showConfigurationLabels();

@@ -1,4 +1,4 @@
-#include "params/gui/FormTexts.h"
+#include "common/gui/FormTexts.h"
 
 #include "text/Messages.h"
 
@@ -12,7 +12,7 @@ QString messageText(const Messages& messages, int number) {
 
 void FormTexts::apply(const Messages& messages) const {
     for (const auto& entry : captions_)
-        entry.widget->setProperty("text", messageText(messages, entry.message));
+        entry.widget->setProperty("text", entry.prefix + messageText(messages, entry.message));
     for (const auto& entry : hints_)
         entry.widget->setToolTip(messageText(messages, entry.message));
 }
