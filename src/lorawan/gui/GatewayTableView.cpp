@@ -32,19 +32,17 @@ CellKind kindAt(const QModelIndex& index) {
 
 } // namespace
 
-GatewayTableView::GatewayTableView(QWidget* parent) : QTableView(parent) {}
+GatewayTableView::GatewayTableView(QWidget* parent) : QTableView(parent) {
+    horizontalHeader()->viewport()->installEventFilter(this);
+}
 
-void GatewayTableView::setAutoSizeOnDoubleClick(bool on) {
-    if (on == autoSize_)
-        return;
-    autoSize_ = on;
-    // the view connects this itself when it is created
-    if (on)
-        connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
-                &QTableView::resizeColumnToContents);
-    else
-        disconnect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
-                   &QTableView::resizeColumnToContents);
+// The view sizes a column to its contents on a double click on its header border by itself; without
+// the option the double click is kept from the header.
+bool GatewayTableView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        !autoSize_)
+        return true;
+    return QTableView::eventFilter(watched, event);
 }
 
 void GatewayTableView::keyPressEvent(QKeyEvent* event) {

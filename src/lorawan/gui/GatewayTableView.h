@@ -17,9 +17,10 @@ public:
     // Enter moves to the next cell; from the last column to the first data column of the next row,
     // from the last row back to the first.
     void setJumpOnEnter(bool on) { jumpOnEnter_ = on; }
-    void setAutoSizeOnDoubleClick(bool on);
+    void setAutoSizeOnDoubleClick(bool on) { autoSize_ = on; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
@@ -27,7 +28,7 @@ private:
     void moveToNextCell();
 
     bool jumpOnEnter_ = false;
-    bool autoSize_ = true; // as the view comes
+    bool autoSize_ = false;
 };
 
 // The pick-only lists of the device table: activation method, class and RX2 data rate, filled when
