@@ -129,12 +129,17 @@ void ShownAndFilled(benchmark::State& state) {
 }
 BENCHMARK(ShownAndFilled)->Unit(benchmark::kMillisecond);
 
+// From a cell of the uplink table, so that leaving it stores its rules into the device shown.
 void AnotherDeviceRowClicked(benchmark::State& state) {
     Fixture& f = fixture();
     f.open();
     auto* devices = f.window().findChild<QAbstractItemView*>(QStringLiteral("ASG_LoRaWAN_Device_List"));
+    auto* uplinks = f.window().findChild<QAbstractItemView*>(QStringLiteral("ACG_LoRaWAN_Uplink"));
     int row = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        clickRow(uplinks, 0);
+        state.ResumeTiming();
         row = row == 0 ? 1 : 0; // the device with 1024 rules of each kind, and one with 20
         clickRow(devices, row);
     }
