@@ -12,10 +12,12 @@
 #include "text/Messages.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
@@ -93,6 +95,7 @@ void TFLoRaWAN_Gateway::FormCreate() {
     setObjectName(QStringLiteral("TFLoRaWAN_Gateway"));
     paintBackground(this);
     resize(ClientWidth, ClientHeight);
+    move(QGuiApplication::primaryScreen()->availableGeometry().center() - rect().center());
     title_ = new TitlePanel(QString::fromStdString(state_.run.SW_Code), this);
     title_->setFixedHeight(TitleHeight);
     splitter_ = named<QSplitter>("Splitter1", this);
