@@ -29,10 +29,11 @@ constexpr Command kCommands[] = {
      "Example:\n"
      "  velloran-cli texts > LANGUAGE/Deutsch.lng",
      velloran::cli::runTexts},
-    {"check", "check [--all] PROJECT_DIR", "validate a project's parameters and gateway rules",
-     "Validates PROJECT_DIR/ParGen.xml as the communication editor does on OK, then LoRaWAN_Gateway.xml\n"
-     "as the gateway rules editor does, and prints OK, or the first failure as the editor's error box\n"
-     "words it. A missing document is checked with its defaults.\n"
+    {"check", "check [--all] PROJECT_DIR", "validate a project's parameters, then its gateway rules",
+     "Validates PROJECT_DIR/ParGen.xml, then LoRaWAN_Gateway.xml, as their editors do on OK, and\n"
+     "prints OK, or the first failure as the editor's error box words it. A missing ParGen.xml is\n"
+     "checked with its defaults, a missing LoRaWAN_Gateway.xml as no device; a gateway rules document\n"
+     "that cannot be read whole is an input that cannot be read.\n"
      "\n"
      "  --all   print every failing check, not only the first\n"
      "\n"

@@ -29,6 +29,7 @@ public:
         TFNew_Project* newProject = nullptr;
         TFOpenConf* openConf = nullptr;
         QDialog* parGen = nullptr;
+        QDialog* gateway = nullptr;
     };
 
     // Runs the start-up: workspace folders beside `programDir`, settings, language, last configuration.
