@@ -2,6 +2,7 @@
 # One entry for a fresh Debian 12 machine:
 #   scripts/dev.sh run    install what is missing, build, start the configurator
 #   scripts/dev.sh test   install what is missing, build, run every test (also under ASan/UBSan)
+#   scripts/dev.sh package   install what is missing, build without tests, write the Debian package
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,18 +18,24 @@ build() { # build DIR [cmake options...]
 scripts/install-deps.sh
 case "${1:-}" in
 run)
-    build build
+    build build -DVELLORAN_WERROR=OFF
     exec build/bin/velloran
     ;;
 test)
-    build build
+    # a warning fails the test run, as it fails CI
+    build build -DVELLORAN_WERROR=ON
     ctest --test-dir build --output-on-failure -j "$jobs"
     # the core again under the sanitizers; the Qt program is left out to keep the run short
-    build build-sanitize -DVELLORAN_SANITIZE=ON -DVELLORAN_GUI=OFF -DVELLORAN_BENCH=OFF
+    build build-sanitize -DVELLORAN_WERROR=ON -DVELLORAN_SANITIZE=ON -DVELLORAN_GUI=OFF -DVELLORAN_BENCH=OFF
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
     ;;
+package)
+    build build-package -DCMAKE_BUILD_TYPE=Release -DVELLORAN_TESTS=OFF -DVELLORAN_BENCH=OFF
+    cpack --config build-package/CPackConfig.cmake -B build-package >/dev/null
+    ls build-package/velloran_*.deb
+    ;;
 *)
-    echo "usage: scripts/dev.sh run|test" >&2
+    echo "usage: scripts/dev.sh run|test|package" >&2
     exit 2
     ;;
 esac

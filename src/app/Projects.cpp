@@ -17,38 +17,58 @@ void createFolder(const fs::path& path) {
 // The documents of the editors of other converter families: this program never reads or writes
 // them, but their paths belong to the project like the others.
 constexpr const char* kOtherFamilyDocuments[] = {
-    "ModbusM_SetAccess.xml",   "ModbusTCPM_SetAccess.xml", "BACnet_Master_Access.xml", "BACnet_Slave.xml",
-    "CAN_Rec_Frames.xml",      "CAN_Send_Frames.xml",      "SDO_Server_CANopen.xml",   "SDO_Client_CANopen.xml",
-    "PDO_CANopen.xml",         "DNETM_Net.xml",            "DNETM_DefOff.xml",         "DMX_Default_Values.xml",
-    "IEC_61850_Client.xml",    "TLS_Known_Cert.xml",       "IEC61850_Variables.xml",   "J1939_Rec_Frames.xml",
-    "J1939_Send_Frames.xml",   "MQTT_Set_Topic.xml",       "NMEA_Rec_Frames.xml",      "NMEA_Send_Frames.xml",
-    "OPC_UA_Client.xml",       "OPC_UA_Server.xml",        "SNMP_Manager.xml",         "SNMP_Trap.xml",
-    "EtherNetIP_Master_Rules.xml", "S7_Protocol.xml",      "KNX_SetAccess.xml",
+    "ModbusM_SetAccess.xml",
+    "ModbusTCPM_SetAccess.xml",
+    "BACnet_Master_Access.xml",
+    "BACnet_Slave.xml",
+    "CAN_Rec_Frames.xml",
+    "CAN_Send_Frames.xml",
+    "SDO_Server_CANopen.xml",
+    "SDO_Client_CANopen.xml",
+    "PDO_CANopen.xml",
+    "DNETM_Net.xml",
+    "DNETM_DefOff.xml",
+    "DMX_Default_Values.xml",
+    "IEC_61850_Client.xml",
+    "TLS_Known_Cert.xml",
+    "IEC61850_Variables.xml",
+    "J1939_Rec_Frames.xml",
+    "J1939_Send_Frames.xml",
+    "MQTT_Set_Topic.xml",
+    "NMEA_Rec_Frames.xml",
+    "NMEA_Send_Frames.xml",
+    "OPC_UA_Client.xml",
+    "OPC_UA_Server.xml",
+    "SNMP_Manager.xml",
+    "SNMP_Trap.xml",
+    "EtherNetIP_Master_Rules.xml",
+    "S7_Protocol.xml",
+    "KNX_SetAccess.xml",
 };
 
 } // namespace
 
 void Init_Workspace(ProgramState& state, const fs::path& programDir) {
-    state.Program_Dir = programDir;
-    state.Master_Dir = programDir / "MASTER";
-    state.Projects_Dir = programDir / "PROJECTS";
-    state.Language_Dir = programDir / "LANGUAGE";
-    for (const auto* dir : {&state.Master_Dir, &state.Projects_Dir, &state.Language_Dir})
+    state.run.Program_Dir = programDir;
+    state.run.Master_Dir = programDir / "MASTER";
+    state.run.Projects_Dir = programDir / "PROJECTS";
+    state.run.Language_Dir = programDir / "LANGUAGE";
+    for (const auto* dir : {&state.run.Master_Dir, &state.run.Projects_Dir, &state.run.Language_Dir})
         createFolder(*dir);
 }
 
 void Set_Files(ProgramState& state) {
-    state.Other_Family_Files.clear();
+    state.run.Other_Family_Files.clear();
     if (!state.projectOpen()) {
         // no configuration: no document path, so nothing can be read or written by mistake
-        state.ParGen_File.clear();
-        state.LoRaWAN_Gateway_File.clear();
+        state.run.ParGen_File.clear();
+        state.run.LoRaWAN_Gateway_File.clear();
         return;
     }
-    state.ParGen_File = state.Project_Dir / "ParGen.xml";
-    state.LoRaWAN_Gateway_File = state.Project_Dir / "LoRaWAN_Gateway.xml";
+    state.run.ParGen_File = state.run.Project_Dir / "ParGen.xml";
+    state.run.LoRaWAN_Gateway_File = state.run.Project_Dir / "LoRaWAN_Gateway.xml";
     for (const char* document : kOtherFamilyDocuments)
-        state.Other_Family_Files.push_back(state.Project_Dir / document);
+        state.run.Other_Family_Files.push_back(state.run.Project_Dir / document);
 }
 
 bool isProjectFolderName(const std::string& name) {
@@ -66,15 +86,15 @@ CreateProjectOutcome Create_Project(ProgramState& state, const std::string& name
         return CreateProjectOutcome::NameEmpty;
     if (!isProjectFolderName(name))
         return CreateProjectOutcome::NameInvalid;
-    const fs::path folder = state.Projects_Dir / pathFromUtf8(name);
+    const fs::path folder = state.run.Projects_Dir / pathFromUtf8(name);
     std::error_code error;
     if (fs::exists(folder, error))
         return CreateProjectOutcome::FolderExists;
     if (!fs::create_directory(folder, error) || error)
         return CreateProjectOutcome::NameInvalid;
     createFolder(folder / "bin");
-    state.Project_Name = name;
-    state.Project_Dir = folder;
+    state.settings.Project_Name = name;
+    state.run.Project_Dir = folder;
     Set_Files(state);
     return CreateProjectOutcome::Created;
 }
@@ -93,7 +113,8 @@ std::vector<std::string> listProjects(const fs::path& projectsDir) {
 int preselectedProject(const std::vector<std::string>& names, const ProgramState& state) {
     if (names.empty())
         return -1;
-    const std::string open = state.projectOpen() ? pathToUtf8(state.Project_Dir.filename()) : std::string();
+    const std::string open =
+        state.projectOpen() ? pathToUtf8(state.run.Project_Dir.filename()) : std::string();
     for (std::size_t i = 0; i < names.size(); ++i)
         if (equalIgnoringCase(names[i], open))
             return static_cast<int>(i);
@@ -101,16 +122,17 @@ int preselectedProject(const std::vector<std::string>& names, const ProgramState
 }
 
 void Open_Project(ProgramState& state, const std::string& name) {
-    state.Project_Name = name;
-    state.Project_Dir = name.empty() ? fs::path() : state.Projects_Dir / pathFromUtf8(name);
+    state.settings.Project_Name = name;
+    state.run.Project_Dir = name.empty() ? fs::path() : state.run.Projects_Dir / pathFromUtf8(name);
     Set_Files(state);
 }
 
 void Reopen_Last_Project(ProgramState& state) {
     std::error_code error;
-    const bool reopen = isProjectFolderName(state.Project_Name) &&
-                        fs::is_directory(state.Projects_Dir / pathFromUtf8(state.Project_Name), error);
-    state.Project_Dir = reopen ? state.Projects_Dir / pathFromUtf8(state.Project_Name) : fs::path();
+    const std::string& name = state.settings.Project_Name;
+    const fs::path folder = state.run.Projects_Dir / pathFromUtf8(name);
+    const bool reopen = isProjectFolderName(name) && fs::is_directory(folder, error);
+    state.run.Project_Dir = reopen ? folder : fs::path();
 }
 
 } // namespace velloran

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProgramState.h"
+#include "common/ProgramState.h"
 
 #include <filesystem>
 #include <string>

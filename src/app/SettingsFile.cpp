@@ -8,32 +8,32 @@
 namespace velloran {
 namespace {
 
-// One value of the settings file: its group, its element, and where it lives in the state.
+// One value of the settings file: its group, its element, and its field of the record. A value that
+// is missing takes the field's value in a default-constructed record.
 struct TextSetting {
     const char* group;
     const char* element;
-    std::string ProgramState::*field;
-    const char* whenMissing;
+    std::string Settings::*field;
 };
 
 struct FlagSetting {
     const char* group;
     const char* element;
-    bool ProgramState::*field;
+    bool Settings::*field;
 };
 
 // In the order they are written. `Double_Click_Auto_Size` is spelled with capitals, unlike the others.
 constexpr TextSetting kTexts[] = {
-    {"lastproj", "projectname", &ProgramState::Project_Name, ""},
-    {"lastipadd", "ipaddress", &ProgramState::IP_Address, "192.168.2.205"},
-    {"lastlang", "language", &ProgramState::Current_Language, "English"},
+    {"lastproj", "projectname", &Settings::Project_Name},
+    {"lastipadd", "ipaddress", &Settings::IP_Address},
+    {"lastlang", "language", &Settings::Current_Language},
 };
 
 constexpr FlagSetting kFlags[] = {
-    {"lastinternet", "enable_internet", &ProgramState::Enable_Internet},
-    {"lastinternet", "enable_update", &ProgramState::Enable_Update},
-    {"lastinternet", "enable_jump_field_tables", &ProgramState::Enable_Jump_Field_Tables},
-    {"lastinternet", "Double_Click_Auto_Size", &ProgramState::Double_Click_Auto_Size},
+    {"lastinternet", "enable_internet", &Settings::Enable_Internet},
+    {"lastinternet", "enable_update", &Settings::Enable_Update},
+    {"lastinternet", "enable_jump_field_tables", &Settings::Enable_Jump_Field_Tables},
+    {"lastinternet", "Double_Click_Auto_Size", &Settings::Double_Click_Auto_Size},
 };
 
 std::optional<std::string> settingText(pugi::xml_node root, const char* group, const char* element) {
@@ -43,13 +43,6 @@ std::optional<std::string> settingText(pugi::xml_node root, const char* group, c
     return childText(groupNode, element);
 }
 
-void applyDefaults(ProgramState& state) {
-    for (const auto& setting : kTexts)
-        state.*setting.field = setting.whenMissing;
-    for (const auto& flag : kFlags)
-        state.*flag.field = false;
-}
-
 pugi::xml_node groupFor(pugi::xml_node root, const char* group) {
     const pugi::xml_node existing = root.child(group);
     return existing ? existing : root.append_child(group);
@@ -57,30 +50,35 @@ pugi::xml_node groupFor(pugi::xml_node root, const char* group) {
 
 } // namespace
 
-std::filesystem::path settingsFilePath(const ProgramState& state) { return state.Program_Dir / "Velloran.xml"; }
+std::filesystem::path settingsFilePath(const std::filesystem::path& programDir) {
+    return programDir / "Velloran.xml";
+}
 
-void Read_Settings(ProgramState& state) {
-    applyDefaults(state);
-    const LoadedXml loaded = loadXmlFile(settingsFilePath(state));
+void Read_Settings(Settings& settings, const std::filesystem::path& programDir) {
+    settings = Settings{};
+    const LoadedXml loaded = loadXmlFile(settingsFilePath(programDir));
     if (!loaded.document)
         return;
     // the root's name is not checked; a declaration or comment before it is passed over
     const pugi::xml_node root = loaded.document->document_element();
     for (const auto& setting : kTexts)
         if (auto text = settingText(root, setting.group, setting.element))
-            state.*setting.field = *text;
+            settings.*setting.field = *text;
     for (const auto& flag : kFlags)
-        state.*flag.field = settingText(root, flag.group, flag.element) == "1";
+        settings.*flag.field = settingText(root, flag.group, flag.element) == "1";
 }
 
-Result<void> Save_Setting(const ProgramState& state) {
+Result<void> Save_Setting(const Settings& settings, const std::filesystem::path& programDir) {
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("Conf_Settings");
     for (const auto& setting : kTexts)
-        groupFor(root, setting.group).append_child(setting.element).text().set((state.*setting.field).c_str());
+        groupFor(root, setting.group)
+            .append_child(setting.element)
+            .text()
+            .set((settings.*setting.field).c_str());
     for (const auto& flag : kFlags)
-        groupFor(root, flag.group).append_child(flag.element).text().set(state.*flag.field ? "1" : "0");
-    return saveXmlFile(document, settingsFilePath(state));
+        groupFor(root, flag.group).append_child(flag.element).text().set(settings.*flag.field ? "1" : "0");
+    return saveXmlFile(document, settingsFilePath(programDir));
 }
 
 } // namespace velloran

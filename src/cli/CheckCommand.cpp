@@ -1,6 +1,8 @@
 #include "cli/Commands.h"
 #include "common/XmlFile.h"
 #include "compiler/ParameterReader.h"
+#include "lorawan/GatewayDocument.h"
+#include "lorawan/GatewayValidation.h"
 #include "params/ParGenDocument.h"
 #include "params/ParGenValidation.h"
 #include "text/Messages.h"
@@ -29,17 +31,15 @@ std::optional<CheckRequest> parseCheckArguments(const Arguments& args) {
     return request;
 }
 
-// The editor's checks, then the one value the compiler refuses that the editor cannot show as written:
-// a US915 sub-band outside the list. The server rows are checked by the editor's rules as written.
-std::vector<Failure> checkFailures(const ParGenRecord& record, const std::filesystem::path& file, bool all) {
-    std::vector<Failure> failures = allCheckFailures(record);
-    const LoadedXml document = loadXmlFile(file);
-    if (auto subBand =
-            compiler::refusedSubBand(document.document ? firstNode(*document.document) : pugi::xml_node()))
-        failures.push_back(std::move(*subBand));
-    if (!all && failures.size() > 1)
-        failures.resize(1); // the editor shows only the first
-    return failures;
+std::vector<Failure> listOf(const std::optional<Failure>& failure) {
+    return failure ? std::vector<Failure>{*failure} : std::vector<Failure>{};
+}
+
+// The one parameter the compiler refuses that the editor cannot show as written: a US915 sub-band
+// outside the list. The server rows are the editor's checks, by the same rules as the compiler's.
+std::optional<Failure> refusedSubBand(const std::filesystem::path& parGenFile) {
+    const LoadedXml document = loadXmlFile(parGenFile);
+    return compiler::refusedSubBand(document.document ? firstNode(*document.document) : pugi::xml_node());
 }
 
 // Prints the failures as the editor's error box would show them; the editor stops at the first.
@@ -67,13 +67,33 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << "velloran-cli: no project folder \"" << request->projectDir.string() << "\"\n";
         return 2;
     }
-    const auto file = request->projectDir / "ParGen.xml";
-    const auto loaded = loadParGen(file);
+    const auto parGenFile = request->projectDir / "ParGen.xml";
+    const auto loaded = loadParGen(parGenFile);
     if (loaded.parseError) {
         printFailure(err, *loaded.parseError);
         return 2;
     }
-    return reportFailures(checkFailures(loaded.record, file, request->all), out);
+    auto failures = request->all ? allCheckFailures(loaded.record) : listOf(Controllo_Dati(loaded.record));
+    if (request->all || failures.empty()) {
+        const auto subBand = listOf(refusedSubBand(parGenFile));
+        failures.insert(failures.end(), subBand.begin(), subBand.end());
+    }
+    if (!request->all && !failures.empty())
+        return reportFailures(failures, out);
+
+    // the gateway rules as the editor holds them when it opens the project
+    DeviceList devices;
+    const bool modeMaster = Is_a_Master(parGenFile);
+    const auto gateway = Load_Configuration(devices, request->projectDir / "LoRaWAN_Gateway.xml", modeMaster);
+    if (!gateway.complete()) {
+        for (const auto& report : gateway.reports())
+            printFailure(err, report);
+        return 2;
+    }
+    const auto gatewayFailures =
+        request->all ? allGatewayCheckFailures(devices, modeMaster) : listOf(Check_Data(devices, modeMaster));
+    failures.insert(failures.end(), gatewayFailures.begin(), gatewayFailures.end());
+    return reportFailures(failures, out);
 }
 
 } // namespace velloran::cli

@@ -11,13 +11,23 @@ namespace velloran::cli {
 // Each command takes the words after its name and returns the process exit code.
 using Arguments = std::vector<std::string>;
 
+// Exit codes, the same for every command.
+inline constexpr int ExitSuccess = 0;
+inline constexpr int ExitRefused = 1;           // the input was refused or a check failed
+inline constexpr int ExitUsageOrUnreadable = 2; // usage error, or an input that cannot be read
+
 // Writes "velloran-cli: " and the failure in the built-in English texts, as one line.
 void printFailure(std::ostream& err, const Failure& failure);
+
+// Prints the failure and returns its exit code: ExitUsageOrUnreadable for an input that is missing or not
+// well-formed, ExitRefused for everything else.
+int reportFailure(std::ostream& err, const Failure& failure);
 
 int runTexts(const Arguments& args, std::ostream& out, std::ostream& err);
 int runCheck(const Arguments& args, std::ostream& out, std::ostream& err);
 int runCompile(const Arguments& args, std::ostream& out, std::ostream& err);
 int runInspect(const Arguments& args, std::ostream& out, std::ostream& err);
 int runConftext(const Arguments& args, std::ostream& out, std::ostream& err);
+int runMap(const Arguments& args, std::ostream& out, std::ostream& err);
 
 } // namespace velloran::cli

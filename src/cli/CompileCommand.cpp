@@ -6,18 +6,14 @@ namespace velloran::cli {
 int runCompile(const Arguments& args, std::ostream&, std::ostream& err) {
     if (args.size() != 1) {
         err << "Usage: velloran-cli compile PROJECT_DIR\n";
-        return 2;
+        return ExitUsageOrUnreadable;
     }
     const auto banks = compiler::Compile_Banks(args[0]);
-    if (!banks) {
-        printFailure(err, banks.error());
-        return 1;
-    }
-    if (const auto saved = compiler::Save_Banks(args[0], banks.value()); !saved) {
-        printFailure(err, saved.error());
-        return 1;
-    }
-    return 0;
+    if (!banks)
+        return reportFailure(err, banks.error());
+    if (const auto saved = compiler::Save_Banks(args[0], banks.value()); !saved)
+        return reportFailure(err, saved.error());
+    return ExitSuccess;
 }
 
 } // namespace velloran::cli

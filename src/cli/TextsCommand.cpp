@@ -1,5 +1,4 @@
 #include "cli/Commands.h"
-
 #include "text/LanguageFile.h"
 #include "text/Messages.h"
 
@@ -10,14 +9,14 @@ int runTexts(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (args.size() == 2 && args[0] == "--language") {
         if (!Read_Lang_File(messages, args[1])) {
             err << "velloran-cli: cannot read the language file \"" << args[1] << "\"\n";
-            return 1;
+            return ExitUsageOrUnreadable;
         }
     } else if (!args.empty()) {
         err << "Usage: velloran-cli texts [--language FILE]\n";
-        return 2;
+        return ExitUsageOrUnreadable;
     }
     out << languageFileText(messages);
-    return out ? 0 : 1;
+    return out ? ExitSuccess : ExitRefused;
 }
 
 } // namespace velloran::cli

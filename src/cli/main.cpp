@@ -1,48 +1,143 @@
 // velloran-cli: the configurator's core without a display, for installers' scripts and support.
 
 #include "cli/Commands.h"
+#include "common/Version.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string_view>
 
 namespace {
 
+// One row per command: its name, its arguments, one line for the command list, and the text of
+// `velloran-cli COMMAND --help` (what it reads and writes, its options, an example).
 struct Command {
     std::string_view name;
     std::string_view usage;
+    std::string_view summary;
+    std::string_view help;
     int (*run)(const velloran::cli::Arguments&, std::ostream&, std::ostream&);
 };
 
 constexpr Command kCommands[] = {
-    {"texts", "texts [--language FILE]      print the message table as a language file",
+    {"texts", "texts [--language FILE]", "print the message table as a language file",
+     "Prints the built-in English texts as a language file (UTF-8 with a byte order mark), the start\n"
+     "of a translation. With --language, the texts of FILE replace the English ones they number.\n"
+     "\n"
+     "  --language FILE   apply this language file over the English texts\n"
+     "\n"
+     "Example:\n"
+     "  velloran-cli texts > LANGUAGE/Deutsch.lng",
      velloran::cli::runTexts},
-    {"check", "check [--all] PROJECT_DIR    validate the project's communication parameters",
+    {"check", "check [--all] PROJECT_DIR", "validate a project's parameters and gateway rules",
+     "Validates PROJECT_DIR/ParGen.xml as the communication editor does on OK, and its US915 sub-band\n"
+     "as compile reads it, then LoRaWAN_Gateway.xml as the gateway rules editor does, and prints OK,\n"
+     "or the first failure as the editor's error box words it. A missing document is checked with its\n"
+     "defaults.\n"
+     "\n"
+     "  --all   print every failing check, not only the first\n"
+     "\n"
+     "Example:\n"
+     "  velloran-cli check --all PROJECTS/Plant1",
      velloran::cli::runCheck},
-    {"compile", "compile PROJECT_DIR          write bin/bank1.bin and bin/bank2.bin", velloran::cli::runCompile},
-    {"inspect", "inspect FILE                 decode a bank1.bin or bank2.bin image", velloran::cli::runInspect},
-    {"conftext", "conftext PROJECT_DIR         print the concentrator configuration text",
+    {"compile", "compile PROJECT_DIR", "write PROJECT_DIR/bin/bank1.bin and bank2.bin",
+     "Compiles PROJECT_DIR/ParGen.xml and LoRaWAN_Gateway.xml into the two images the converter\n"
+     "loads and writes them to PROJECT_DIR/bin, both or neither. A network server setting or a US915\n"
+     "sub-band that the packet forwarder would refuse stops it, naming the element and its value.\n"
+     "\n"
+     "Example:\n"
+     "  velloran-cli compile PROJECTS/Plant1",
+     velloran::cli::runCompile},
+    {"inspect", "inspect FILE", "decode a bank1.bin or bank2.bin image",
+     "Prints every field of a bank1.bin or bank2.bin image and checks its checksum, sizes and\n"
+     "addresses; exits 1 when a check fails.\n"
+     "\n"
+     "Example:\n"
+     "  velloran-cli inspect PROJECTS/Plant1/bin/bank2.bin",
+     velloran::cli::runInspect},
+    {"conftext", "conftext PROJECT_DIR", "print the concentrator configuration text a compilation embeds",
+     "Prints the packet forwarder's configuration text that compile embeds in bank2.bin for the\n"
+     "band of PROJECT_DIR/ParGen.xml.\n"
+     "\n"
+     "Example:\n"
+     "  velloran-cli conftext PROJECTS/Plant1 > global_conf.json",
      velloran::cli::runConftext},
+    {"map", "map PROJECT_DIR [--csv] [--strict]",
+     "the data-area bytes and registers each rule writes or reads",
+     "Lists, for every enabled rule of every enabled device, the bytes of the 1536-byte data area it\n"
+     "writes (uplink) or reads (downlink), with its 16-bit register, and where the diagnostic area\n"
+     "starts. Warns of uplink rules that write the same bytes and of rules past the area's end.\n"
+     "\n"
+     "  --csv      the register list as CSV, for the PLC programmer\n"
+     "  --strict   exit 1 when there is any warning\n"
+     "\n"
+     "Example:\n"
+     "  velloran-cli map --csv PROJECTS/Plant1 > registers.csv",
+     velloran::cli::runMap},
 };
 
-int usage(std::ostream& out, int exitCode) {
-    out << "Usage: velloran-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
+constexpr std::string_view kExitCodes = "Exit status, the same for every command:\n"
+                                        "  0  success\n"
+                                        "  1  the input was refused or a check failed\n"
+                                        "  2  usage error, or an input that cannot be read\n";
+
+bool isHelpOption(std::string_view word) {
+    return word == "--help" || word == "-h";
+}
+
+int programHelp(std::ostream& out, int exitCode) {
+    out << "Usage: velloran-cli COMMAND [ARGUMENTS]\n"
+           "       velloran-cli COMMAND --help\n"
+           "       velloran-cli --version\n\n"
+           "The Velloran configurator for the QL8140 converter, without a display.\n\n"
+           "Commands:\n";
+    std::size_t width = 0;
     for (const auto& command : kCommands)
-        out << "  " << command.usage << '\n';
+        width = std::max(width, command.usage.size());
+    for (const auto& command : kCommands)
+        out << "  " << command.usage << std::string(width + 2 - command.usage.size(), ' ') << command.summary
+            << '\n';
+    out << '\n' << kExitCodes;
     return exitCode;
+}
+
+int commandHelp(const Command& command, std::ostream& out) {
+    out << "Usage: velloran-cli " << command.usage << "\n"
+        << command.summary << "\n\n"
+        << command.help << "\n\n"
+        << kExitCodes;
+    return velloran::cli::ExitSuccess;
+}
+
+const Command* findCommand(std::string_view name) {
+    const auto* found = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                     [name](const Command& command) { return command.name == name; });
+    return found == std::end(kCommands) ? nullptr : found;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    using namespace velloran::cli;
     if (argc < 2)
-        return usage(std::cerr, 2);
-    const std::string_view name = argv[1];
-    if (name == "--help" || name == "-h" || name == "help")
-        return usage(std::cout, 0);
-    for (const auto& command : kCommands) {
-        if (command.name == name)
-            return command.run(velloran::cli::Arguments(argv + 2, argv + argc), std::cout, std::cerr);
+        return programHelp(std::cerr, ExitUsageOrUnreadable);
+    const std::string_view first = argv[1];
+    if (first == "--version") {
+        std::cout << "velloran-cli " << velloran::ProgramVersion << '\n';
+        return ExitSuccess;
     }
-    std::cerr << "velloran-cli: unknown command \"" << name << "\"\n";
-    return usage(std::cerr, 2);
+    // "help COMMAND" answers as "COMMAND --help" does
+    const bool helpForCommand = first == "help" && argc == 3;
+    if (isHelpOption(first) || (first == "help" && !helpForCommand))
+        return programHelp(std::cout, ExitSuccess);
+    const std::string_view name = helpForCommand ? argv[2] : first;
+    const Command* command = findCommand(name);
+    if (!command) {
+        std::cerr << "velloran-cli: unknown command \"" << name << "\"\n\n";
+        return programHelp(std::cerr, ExitUsageOrUnreadable);
+    }
+    const Arguments arguments(argv + 2, argv + argc);
+    if (helpForCommand || std::any_of(arguments.begin(), arguments.end(), isHelpOption))
+        return commandHelp(*command, std::cout);
+    return command->run(arguments, std::cout, std::cerr);
 }

@@ -6,7 +6,6 @@
 #include "compiler/Bank2Layout.h"
 #include "compiler/Bank2Writer.h"
 #include "compiler/ConcentratorText.h"
-#include "compiler/GatewayRulesReader.h"
 #include "compiler/ParameterReader.h"
 
 #include <memory>
@@ -77,12 +76,18 @@ Result<void> BankCompiler::readParameterDocument() {
     return {};
 }
 
-Result<void> BankCompiler::readGatewayRulesDocument() {
+Result<void> BankCompiler::readDocuments(GatewayRulesOrigins& origins) {
+    if (auto read = readParameterDocument(); !read)
+        return read;
+    return readGatewayRulesDocument(&origins);
+}
+
+Result<void> BankCompiler::readGatewayRulesDocument(GatewayRulesOrigins* origins) {
     const auto document = loadDocument(projectDir_ / "LoRaWAN_Gateway.xml");
     if (!document)
         return document.error();
     const Document& rules = document.value();
-    return readGatewayRules(rules ? pugi::xml_node(*rules) : pugi::xml_node(), settings_, infos_);
+    return readGatewayRules(rules ? pugi::xml_node(*rules) : pugi::xml_node(), settings_, infos_, origins);
 }
 
 Result<std::string> BankCompiler::bank2Image() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compiler/Banks.h"
+#include "compiler/GatewayRulesReader.h"
 #include "compiler/ParameterRecord.h"
 #include "compiler/TLoRaWAN_Infos.h"
 #include "compiler/TLoRaWAN_ParGenl.h"
@@ -19,10 +20,14 @@ public:
 
     Result<CompiledBanks> compile();
     Result<std::vector<std::string>> configurationText();
+    // Reads both documents as compile() does, without building the images; `origins` learns where each
+    // compiled device and rule stands in the rules document.
+    Result<void> readDocuments(GatewayRulesOrigins& origins);
+    const TLoRaWAN_Infos& infos() const { return infos_; }
 
 private:
     Result<void> readParameterDocument();
-    Result<void> readGatewayRulesDocument();
+    Result<void> readGatewayRulesDocument(GatewayRulesOrigins* origins = nullptr);
     Result<std::string> bank2Image();
 
     std::filesystem::path projectDir_;

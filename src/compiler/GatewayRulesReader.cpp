@@ -4,6 +4,7 @@
 #include "common/Utf.h"
 #include "compiler/Bank2Layout.h"
 #include "compiler/Conversions.h"
+#include "params/RadioLists.h"
 
 #include <algorithm>
 #include <optional>
@@ -126,16 +127,26 @@ Result<TLoRaWAN_Rule> downlinkRule(Attributes& attributes, std::uint16_t deviceI
 
 using RuleReader = Result<TLoRaWAN_Rule> (*)(Attributes&, std::uint16_t, const RulePosition&);
 
-Result<void> readRules(pugi::xml_node rules, const char* direction, RuleReader read, int deviceRow,
-                       std::uint16_t deviceIndex, TLoRaWAN_Infos& infos) {
+// What one device's rules are read into.
+struct RuleTarget {
+    int deviceRow;
+    std::uint16_t deviceIndex;
+    TLoRaWAN_Infos& infos;
+    GatewayRulesOrigins* origins;
+};
+
+Result<void> readRules(pugi::xml_node rules, const char* direction, RuleReader read,
+                       const RuleTarget& target) {
     return forEachElement(rules, [&](pugi::xml_node element, int ruleRow) -> Result<void> {
         Attributes attributes(element);
         if (!attributes.isUpperTrimmedY("Enable"))
             return {};
-        auto rule = read(attributes, deviceIndex, RulePosition{deviceRow, direction, ruleRow});
+        auto rule = read(attributes, target.deviceIndex, RulePosition{target.deviceRow, direction, ruleRow});
         if (!rule)
             return rule.error();
-        infos.Rules_List.push_back(std::move(rule.value()));
+        target.infos.Rules_List.push_back(std::move(rule.value()));
+        if (target.origins)
+            target.origins->rules.push_back({ruleRow, std::string(attributes.textOrEmpty("Mnemonic"))});
         return {};
     });
 }
@@ -151,7 +162,7 @@ TLoRaWAN_Device gatewayDevice(Attributes& attributes, std::int32_t band, std::ui
     storeHex(attributes, "JoinEUI", device.JoinEUI, ByteOrder::LeastSignificantFirst);
     const std::string name = characterBytes(attributes.textOrEmpty("DeviceName"), device.DevNAME.size());
     std::copy(name.begin(), name.end(), device.DevNAME.begin());
-    if (upperTrimmedIs(attributes.textOrEmpty("ActivationMethod"), "OVER-THE-AIR ACTIVATION [OTAA]"))
+    if (upperTrimmedIs(attributes.textOrEmpty("ActivationMethod"), upperTrimmed(OverTheAirActivation)))
         device.options |= DeviceOverTheAir;
     storeHex(attributes, "NetworkSessionKey", device.NwkSKey, ByteOrder::Written);
     storeHex(attributes, "ApplicationSessionKey", device.AppSKey, ByteOrder::Written);
@@ -179,7 +190,7 @@ TLoRaWAN_Device endNodeDevice(const TLoRaWAN_ParGenl& settings) {
 }
 
 Result<void> readDevice(pugi::xml_node element, int deviceRow, const TLoRaWAN_ParGenl& settings,
-                        TLoRaWAN_Infos& infos) {
+                        TLoRaWAN_Infos& infos, GatewayRulesOrigins* origins) {
     Attributes attributes(element);
     // devices and rules compare their Enable differently: a device's must be exactly "Y"
     if (settings.ModeMaster && attributes.textOrEmpty("Enable") != "Y")
@@ -189,22 +200,22 @@ Result<void> readDevice(pugi::xml_node element, int deviceRow, const TLoRaWAN_Pa
     device.options |= DeviceCompiled;
     const auto index = static_cast<std::uint16_t>(infos.Devices_List.size());
     infos.Devices_List.push_back(device);
+    if (origins)
+        origins->devices.push_back({deviceRow, element.attribute("DeviceName").value()});
     const pugi::xml_node rules = element.child("LoRaWAN_Rules");
-    if (auto read =
-            readRules(rules.child("LoRaWAN_UpLink_Rules"), "UpLink", uplinkRule, deviceRow, index, infos);
-        !read)
+    const RuleTarget target{deviceRow, index, infos, origins};
+    if (auto read = readRules(rules.child("LoRaWAN_UpLink_Rules"), "UpLink", uplinkRule, target); !read)
         return read;
-    return readRules(rules.child("LoRaWAN_DownLink_Rules"), "DownLink", downlinkRule, deviceRow, index,
-                     infos);
+    return readRules(rules.child("LoRaWAN_DownLink_Rules"), "DownLink", downlinkRule, target);
 }
 
 } // namespace
 
 Result<void> readGatewayRules(pugi::xml_node document, const TLoRaWAN_ParGenl& settings,
-                              TLoRaWAN_Infos& infos) {
+                              TLoRaWAN_Infos& infos, GatewayRulesOrigins* origins) {
     const pugi::xml_node devices = document.child("LoRaWAN_Gateway").child("LoRaWAN_Devices_List");
     return forEachElement(devices, [&](pugi::xml_node element, int deviceRow) {
-        return readDevice(element, deviceRow, settings, infos);
+        return readDevice(element, deviceRow, settings, infos, origins);
     });
 }
 

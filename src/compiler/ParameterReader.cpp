@@ -7,7 +7,9 @@
 #include "compiler/Conversions.h"
 #include "compiler/RadioBand.h"
 #include "params/NetworkServerRules.h"
+#include "params/RadioLists.h"
 
+#include <algorithm>
 #include <array>
 
 namespace velloran::compiler {
@@ -28,7 +30,6 @@ constexpr ImageField SecondaryDns = fieldNamed(Bank1Layout, "secondary_dns");
 constexpr ImageField PrimaryDns = fieldNamed(Bank1Layout, "primary_dns");
 constexpr ImageField FormatVersion = fieldNamed(Bank1Layout, "format_version");
 
-constexpr std::string_view FormatVersionText = "1.002";
 // The device name field keeps its last byte zero, so the converter always finds the name's end.
 constexpr std::size_t DeviceNameCharacters = 31;
 constexpr std::uint32_t NoGateway = 0xFFFFFFFF;
@@ -92,7 +93,7 @@ private:
 };
 
 void readEthernetConnection(const Elements& elements, ParameterRecord& record) {
-    record.putBytes(FormatVersion, FormatVersionText);
+    record.putBytes(FormatVersion, DocumentVersion);
     record.putBytes(DeviceName,
                     characterBytes(elements.text("Eth_Conn_Device_Name").value_or(""), DeviceNameCharacters));
     record.put(NetworkFlags, elements.is("Eth_Conn_DHCP_Cable", "1") ? NetworkFlagDhcpCable : 0);
@@ -102,13 +103,13 @@ void readEthernetConnection(const Elements& elements, ParameterRecord& record) {
     }
 }
 
+static_assert(LoRaWAN_RF_Band_Items.size() == AS923 + 1);
+
 std::int32_t bandNumber(const std::optional<std::string>& text) {
-    constexpr auto BandNames = std::to_array<std::pair<std::string_view, RadioBand>>(
-        {{"EU868", EU868}, {"US915", US915}, {"KR920", KR920}, {"AS923", AS923}});
-    for (const auto& [name, band] : BandNames)
-        if (text == name)
-            return band;
-    return EU868;
+    const auto found = std::ranges::find(LoRaWAN_RF_Band_Items, text.value_or(""));
+    return found == LoRaWAN_RF_Band_Items.end()
+               ? EU868
+               : static_cast<std::int32_t>(found - LoRaWAN_RF_Band_Items.begin());
 }
 
 // The element's number before the header keeps its low 8 bits.
@@ -118,21 +119,21 @@ std::int32_t subBandNumber(const Elements& elements) {
 
 void readGatewayServer(const Elements& elements, TLoRaWAN_ParGenl& settings) {
     settings.Server_Add = elements.textOr("LoRaWAN_Server_Address", DefaultNetworkServer);
-    settings.Server_Port_Up = elements.textOr("LoRaWAN_Server_Port_Up", "1780");
-    settings.Server_Port_Down = elements.textOr("LoRaWAN_Server_Port_Down", "1780");
+    settings.Server_Port_Up = elements.textOr("LoRaWAN_Server_Port_Up", DefaultServerPort);
+    settings.Server_Port_Down = elements.textOr("LoRaWAN_Server_Port_Down", DefaultServerPort);
     settings.KA_Interval = elements.textOr("LoRaWAN_KeepAlive_Interval", "10");
 }
 
 void readEndNode(const Elements& elements, TLoRaWAN_ParGenl& settings, TLoRaWAN_Infos& infos) {
     settings.Server_Add = DefaultNetworkServer;
-    settings.Server_Port_Up = "1780";
-    settings.Server_Port_Down = "1780";
+    settings.Server_Port_Up = DefaultServerPort;
+    settings.Server_Port_Down = DefaultServerPort;
     settings.KA_Interval = "10";
     infos.Adaptive_DataRate = static_cast<std::uint8_t>(elements.number("LoRaWAN_Adaptive_DataRate", 0));
     infos.Transmission_Type = elements.is("LoRaWAN_Transmission_Type", "Confirmed") ? 1 : 0;
     settings.JoinEUI = elements.hexBytes<8>("LoRaWAN_Join_EUI", ByteOrder::LeastSignificantFirst);
     settings.Activation_method =
-        elements.upperTrimmedText("LoRaWAN_Activation_Method") == "OVER-THE-AIR ACTIVATION [OTAA]" ? 1 : 0;
+        elements.upperTrimmedText("LoRaWAN_Activation_Method") == upperTrimmed(OverTheAirActivation) ? 1 : 0;
     if (settings.Activation_method == 1) {
         settings.AppKey = elements.hexBytes<16>("LoRaWAN_Application_Key", ByteOrder::Written);
     } else {

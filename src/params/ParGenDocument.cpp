@@ -1,5 +1,6 @@
 #include "params/ParGenDocument.h"
 
+#include "common/Defaults.h"
 #include "common/IntegerText.h"
 #include "common/Utf.h"
 #include "params/ParGenElements.h"
@@ -11,8 +12,6 @@ namespace velloran {
 namespace {
 
 template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
-
-constexpr const char* VersionComment = "SW_VERSION = 1.002";
 
 int indexIgnoringCase(ItemList items, std::string_view text) {
     const auto found =
@@ -91,7 +90,7 @@ ParGenLoad loadParGen(const std::filesystem::path& file) {
 Result<void> saveParGen(const ParGenRecord& record, const std::filesystem::path& file) {
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("Par_Gen");
-    document.append_child(pugi::node_comment).set_value(VersionComment);
+    document.append_child(pugi::node_comment).set_value(documentVersionComment().c_str());
     for (const auto& element : parGenElements())
         root.append_child(element.name).text().set(elementText(record, element.field).c_str());
     return saveXmlFile(document, file);

@@ -32,8 +32,8 @@ struct ParGenRecord {
     // LoRaWAN; the end-node fields (server to keys, class) are not edited here but kept as loaded
     int LoRaWAN_RF_Band = 0; // LoRaWAN_RF_Band_Items
     std::string LoRaWAN_Server_Address = DefaultNetworkServer;
-    std::string LoRaWAN_Server_Port_Up = "1780";
-    std::string LoRaWAN_Server_Port_Down = "1780";
+    std::string LoRaWAN_Server_Port_Up = DefaultServerPort;
+    std::string LoRaWAN_Server_Port_Down = DefaultServerPort;
     std::string LoRaWAN_KeepAlive_Interval = "10";
     int LoRaWAN_Network_Type = 0; // LoRaWAN_Network_Type_Items
     bool LoRaWAN_Adaptive_DataRate = false;

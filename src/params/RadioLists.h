@@ -11,12 +11,19 @@ namespace velloran {
 using ItemList = std::span<const std::string_view>;
 
 inline constexpr std::array<std::string_view, 2> LoRaWAN_Mode_Items = {"Gateway", "End Node"};
-inline constexpr std::array<std::string_view, 4> LoRaWAN_RF_Band_Items = {"EU868", "US915", "KR920", "AS923"};
+inline constexpr std::string_view Band_EU868 = "EU868";
+inline constexpr std::string_view Band_US915 = "US915";
+inline constexpr std::string_view Band_KR920 = "KR920";
+inline constexpr std::string_view Band_AS923 = "AS923";
+// Bank 2 numbers the bands in this order.
+inline constexpr std::array<std::string_view, 4> LoRaWAN_RF_Band_Items = {Band_EU868, Band_US915, Band_KR920,
+                                                                          Band_AS923};
 inline constexpr std::array<std::string_view, 2> LoRaWAN_Network_Type_Items = {"Private", "Public"};
 inline constexpr std::array<std::string_view, 2> LoRaWAN_Transmission_Type_Items = {"Unconfirmed",
                                                                                     "Confirmed"};
+inline constexpr std::string_view OverTheAirActivation = "Over-the-Air Activation [OTAA]";
 inline constexpr std::array<std::string_view, 2> LoRaWAN_Activation_Method_Items = {
-    "Activation by Personalization [ABP]", "Over-the-Air Activation [OTAA]"};
+    "Activation by Personalization [ABP]", OverTheAirActivation};
 inline constexpr std::array<std::string_view, 3> LoRaWAN_Class_Items = {"A", "B", "C"};
 inline constexpr std::array<std::string_view, 8> LoRaWAN_FreqSubBand_Items = {"1", "2", "3", "4",
                                                                               "5", "6", "7", "8"};

@@ -1,6 +1,7 @@
 #include "text/LanguageFile.h"
 
 #include "common/AtomicFile.h"
+#include "common/Defaults.h"
 #include "common/Utf.h"
 #include "text/Messages.h"
 
@@ -77,7 +78,8 @@ void applyLanguageText(Messages& messages, std::string_view text, int limit) {
     std::size_t start = 0;
     while (start <= text.size()) {
         const auto end = text.find_first_of("\r\n", start);
-        const auto line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const auto line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         applyLanguageLine(messages, line, limit);
         if (end == std::string_view::npos)
             break;
@@ -93,7 +95,8 @@ bool Read_Lang_File(Messages& messages, const std::filesystem::path& file) {
     return true;
 }
 
-void Load_Language(Messages& messages, const std::filesystem::path& languageDir, std::string& currentLanguage) {
+void Load_Language(Messages& messages, const std::filesystem::path& languageDir,
+                   std::string& currentLanguage) {
     messages.Set_Default_Messages();
     std::error_code error;
     const auto file = languageDir / (currentLanguage + ".lng");
@@ -101,8 +104,8 @@ void Load_Language(Messages& messages, const std::filesystem::path& languageDir,
         Read_Lang_File(messages, file);
         return;
     }
-    currentLanguage = "English";
-    const auto english = languageDir / "English.lng";
+    currentLanguage = BuiltInLanguage;
+    const auto english = languageDir / (std::string(BuiltInLanguage) + ".lng");
     if (std::filesystem::is_regular_file(english, error))
         Read_Lang_File(messages, english);
 }

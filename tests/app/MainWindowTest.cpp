@@ -1,7 +1,9 @@
-#include "app/ProgramState.h"
-#include "app/TFNew_Project.h"
-#include "app/TFOpenConf.h"
-#include "app/TFVelloranFirmWare.h"
+#include "app/gui/TFNew_Project.h"
+#include "app/gui/TFOpenConf.h"
+#include "app/gui/TFVelloranFirmWare.h"
+#include "common/ProgramState.h"
+#include "common/gui/WindowTexts.h"
+#include "params/gui/CollapsiblePanel.h"
 #include "params/gui/TFParGen.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -10,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 
 namespace velloran {
@@ -63,6 +67,60 @@ TEST_F(MainWindow, FirstStartLaysTheWorkspaceAndShowsNoConfiguration) {
     EXPECT_EQ(window->findChild<QPushButton*>("Btn_CreateBin")->text(), "Update Device");
     EXPECT_EQ(window->findChild<QToolButton*>("Btn_Opz")->toolTip(), "Options");
     EXPECT_EQ(window->size(), QSize(694, 396));
+}
+
+TEST_F(MainWindow, EveryWindowHasTheSameBackground) {
+    start();
+    for (QWidget* shown : std::initializer_list<QWidget*>{window.get(), newProject, openConf, parGen}) {
+        EXPECT_TRUE(shown->autoFillBackground()) << shown->objectName().toStdString();
+        EXPECT_EQ(shown->palette().color(QPalette::Window), QColor(248, 247, 237))
+            << shown->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindow, OpensCentredOnTheScreen) {
+    start();
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((window->geometry().center() - screenCentre).manhattanLength(), 2);
+}
+
+TEST_F(MainWindow, AChangeOfLanguageReachesEveryWindowThatExists) {
+    start();
+    window.reset(); // a destroyed window leaves the registry
+    start();
+    messages.replace(0, "Anfang");
+    messages.replace(100, "Neue Konfiguration");
+    messages.replace(202, "Vorhandene Konfigurationen");
+    messages.replace(400, "Kommunikation");
+    messages.replace(425, "Ethernet-Schnittstelle");
+    WindowTexts::applyAll();
+    EXPECT_EQ(label("L_Begin"), "Anfang");
+    EXPECT_EQ(newProject->windowTitle(), "Neue Konfiguration");
+    EXPECT_EQ(openConf->findChild<QLabel*>("Label1")->text(), "Vorhandene Konfigurationen");
+    EXPECT_EQ(parGen->windowTitle(), "Kommunikation");
+    EXPECT_EQ(parGen->findChild<CollapsiblePanel*>("CP_Ethernet")->caption(), "4. Ethernet-Schnittstelle");
+}
+
+TEST_F(MainWindow, ATranslationTooLongForItsPlaceIsCutAndShownWholeInTheToolTip) {
+    start();
+    const QString longStep = "Schritt eins von vier";
+    const QString longCaption = "Eine neue Konfiguration des Umsetzers anlegen";
+    messages.replace(1, longStep.toStdString());
+    messages.replace(15, longCaption.toStdString());
+    WindowTexts::applyAll();
+
+    auto* step = window->findChild<QLabel*>("L_Step_1");
+    EXPECT_LE(step->x() + step->width(), 80) << "runs under the step buttons";
+    EXPECT_TRUE(step->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(step->toolTip(), longStep);
+    auto* button = window->findChild<QPushButton*>("Btn_New");
+    EXPECT_TRUE(button->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(button->toolTip(), longCaption + "\nCreate a new configuration for the device");
+
+    EXPECT_EQ(window->findChild<QPushButton*>("Btn_Open")->text(), "Open Configuration");
+    EXPECT_EQ(window->findChild<QPushButton*>("Btn_Open")->toolTip(), "Open an exists configuration");
+    EXPECT_EQ(label("L_Step_2"), "Step 2");
+    EXPECT_TRUE(window->findChild<QLabel*>("L_Step_2")->toolTip().isEmpty());
 }
 
 TEST_F(MainWindow, StepsRefuseWithoutAConfiguration) {
@@ -136,7 +194,7 @@ TEST_F(MainWindow, OpenPreselectsTheOpenConfigurationAndCancelChangesNothing) {
         click(openConf, "Btn_OK");
     });
     click(window.get(), "Btn_Open");
-    EXPECT_EQ(state.Project_Name, "Alpha");
+    EXPECT_EQ(state.settings.Project_Name, "Alpha");
     EXPECT_EQ(label("L_Name_Conf_L2"), "Alpha");
 }
 
@@ -149,17 +207,19 @@ TEST_F(MainWindow, ClosingWritesTheSettingsAndTheNextStartReopens) {
     ProgramState next;
     state = next;
     start();
-    EXPECT_EQ(state.Project_Dir, dir.path() / "PROJECTS" / "Plant A");
+    EXPECT_EQ(state.run.Project_Dir, dir.path() / "PROJECTS" / "Plant A");
     EXPECT_EQ(label("L_Name_Conf_L2"), "Plant A");
 }
 
 TEST_F(MainWindow, RememberedConfigurationWhoseFolderIsGoneIsNotOpened) {
-    dir.write("Velloran.xml", "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj></Conf_Settings>");
+    dir.write("Velloran.xml",
+              "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj></Conf_Settings>");
     start();
     EXPECT_FALSE(state.projectOpen());
     EXPECT_EQ(label("L_Name_Conf"), "None Configuration Opened ");
     window->close();
-    EXPECT_NE(test::readFile(dir.path() / "Velloran.xml").find("<projectname>Gone</projectname>"), std::string::npos);
+    EXPECT_NE(test::readFile(dir.path() / "Velloran.xml").find("<projectname>Gone</projectname>"),
+              std::string::npos);
 }
 
 TEST_F(MainWindow, MakersAddressOpensTheHomePage) {

@@ -24,17 +24,17 @@ TEST_F(Projects, WorkspaceFoldersAreCreatedBesideTheProgram) {
     EXPECT_TRUE(fs::is_directory(dir.path() / "MASTER"));
     EXPECT_TRUE(fs::is_directory(dir.path() / "PROJECTS"));
     EXPECT_TRUE(fs::is_directory(dir.path() / "LANGUAGE"));
-    EXPECT_EQ(state.Projects_Dir, dir.path() / "PROJECTS");
+    EXPECT_EQ(state.run.Projects_Dir, dir.path() / "PROJECTS");
 }
 
 TEST_F(Projects, CreatingANameWithABlankMakesTheFolderAndItsBin) {
     ASSERT_EQ(Create_Project(state, "Plant A"), CreateProjectOutcome::Created);
     EXPECT_TRUE(fs::is_directory(dir.path() / "PROJECTS" / "Plant A" / "bin"));
-    EXPECT_EQ(state.Project_Name, "Plant A");
-    EXPECT_EQ(state.Project_Dir, dir.path() / "PROJECTS" / "Plant A");
-    EXPECT_EQ(state.ParGen_File, state.Project_Dir / "ParGen.xml");
-    EXPECT_EQ(state.LoRaWAN_Gateway_File, state.Project_Dir / "LoRaWAN_Gateway.xml");
-    EXPECT_EQ(state.Other_Family_Files.size(), 27u);
+    EXPECT_EQ(state.settings.Project_Name, "Plant A");
+    EXPECT_EQ(state.run.Project_Dir, dir.path() / "PROJECTS" / "Plant A");
+    EXPECT_EQ(state.run.ParGen_File, state.run.Project_Dir / "ParGen.xml");
+    EXPECT_EQ(state.run.LoRaWAN_Gateway_File, state.run.Project_Dir / "LoRaWAN_Gateway.xml");
+    EXPECT_EQ(state.run.Other_Family_Files.size(), 27u);
 }
 
 TEST_F(Projects, RefusedNamesLeaveTheOpenConfigurationAndCreateNothing) {
@@ -43,47 +43,47 @@ TEST_F(Projects, RefusedNamesLeaveTheOpenConfigurationAndCreateNothing) {
     EXPECT_EQ(Create_Project(state, "Open"), CreateProjectOutcome::FolderExists);
     for (const char* escaping : {"..", ".", "../outside", "a/b", "a\\b", "/tmp/velloran-abs"})
         EXPECT_EQ(Create_Project(state, escaping), CreateProjectOutcome::NameInvalid) << escaping;
-    EXPECT_EQ(state.Project_Name, "Open");
+    EXPECT_EQ(state.settings.Project_Name, "Open");
     EXPECT_FALSE(fs::exists(dir.path() / "outside"));
     EXPECT_FALSE(fs::exists("/tmp/velloran-abs"));
-    EXPECT_EQ(listProjects(state.Projects_Dir), std::vector<std::string>{"Open"});
+    EXPECT_EQ(listProjects(state.run.Projects_Dir), std::vector<std::string>{"Open"});
 }
 
 TEST_F(Projects, ListingHoldsFoldersOnlyAndPreselectsIgnoringCase) {
-    fs::create_directories(state.Projects_Dir / "Alpha");
-    fs::create_directories(state.Projects_Dir / "Beta");
+    fs::create_directories(state.run.Projects_Dir / "Alpha");
+    fs::create_directories(state.run.Projects_Dir / "Beta");
     dir.write("PROJECTS/notes.txt", "x");
-    auto names = listProjects(state.Projects_Dir);
+    auto names = listProjects(state.run.Projects_Dir);
     std::sort(names.begin(), names.end());
     ASSERT_EQ(names, (std::vector<std::string>{"Alpha", "Beta"}));
 
-    state.Project_Dir = state.Projects_Dir / "BETA";
+    state.run.Project_Dir = state.run.Projects_Dir / "BETA";
     EXPECT_EQ(preselectedProject(names, state), 1);
-    state.Project_Dir.clear();
+    state.run.Project_Dir.clear();
     EXPECT_EQ(preselectedProject(names, state), 0);
     EXPECT_EQ(preselectedProject({}, state), -1);
 }
 
 TEST_F(Projects, OpeningAnEmptyNameLeavesNoConfigurationOpen) {
     Open_Project(state, "Alpha");
-    EXPECT_EQ(state.Project_Dir, state.Projects_Dir / "Alpha");
+    EXPECT_EQ(state.run.Project_Dir, state.run.Projects_Dir / "Alpha");
     Open_Project(state, "");
     EXPECT_FALSE(state.projectOpen());
-    EXPECT_TRUE(state.ParGen_File.empty());
+    EXPECT_TRUE(state.run.ParGen_File.empty());
 }
 
 TEST_F(Projects, RememberedConfigurationIsReopenedOnlyWhenItsFolderExists) {
-    state.Project_Name = "Gone";
+    state.settings.Project_Name = "Gone";
     Reopen_Last_Project(state);
     EXPECT_FALSE(state.projectOpen());
-    EXPECT_EQ(state.Project_Name, "Gone");
+    EXPECT_EQ(state.settings.Project_Name, "Gone");
 
-    fs::create_directories(state.Projects_Dir / "Here");
-    state.Project_Name = "Here";
+    fs::create_directories(state.run.Projects_Dir / "Here");
+    state.settings.Project_Name = "Here";
     Reopen_Last_Project(state);
-    EXPECT_EQ(state.Project_Dir, state.Projects_Dir / "Here");
+    EXPECT_EQ(state.run.Project_Dir, state.run.Projects_Dir / "Here");
 
-    state.Project_Name = "..";
+    state.settings.Project_Name = "..";
     Reopen_Last_Project(state);
     EXPECT_FALSE(state.projectOpen());
 }

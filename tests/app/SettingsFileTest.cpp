@@ -11,26 +11,25 @@ namespace {
 class SettingsFile : public ::testing::Test {
 protected:
     test::TempDir dir;
-    ProgramState state;
+    Settings settings;
 
-    void SetUp() override { state.Program_Dir = dir.path(); }
     void readFrom(const std::string& xml) {
         dir.write("Velloran.xml", xml);
-        Read_Settings(state);
+        Read_Settings(settings, dir.path());
     }
 };
 
 TEST_F(SettingsFile, MissingFileGivesDefaultsAndWritesThemBack) {
-    state.IP_Address = "10.0.0.1";
-    state.Enable_Update = true;
-    Read_Settings(state);
-    EXPECT_EQ(state.Project_Name, "");
-    EXPECT_EQ(state.IP_Address, "192.168.2.205");
-    EXPECT_EQ(state.Current_Language, "English");
-    EXPECT_FALSE(state.Enable_Internet || state.Enable_Update || state.Enable_Jump_Field_Tables ||
-                 state.Double_Click_Auto_Size);
+    settings.IP_Address = "10.0.0.1";
+    settings.Enable_Update = true;
+    Read_Settings(settings, dir.path());
+    EXPECT_EQ(settings.Project_Name, "");
+    EXPECT_EQ(settings.IP_Address, "192.168.2.205");
+    EXPECT_EQ(settings.Current_Language, "English");
+    EXPECT_FALSE(settings.Enable_Internet || settings.Enable_Update || settings.Enable_Jump_Field_Tables ||
+                 settings.Double_Click_Auto_Size);
 
-    ASSERT_TRUE(Save_Setting(state));
+    ASSERT_TRUE(Save_Setting(settings, dir.path()));
     EXPECT_EQ(test::readFile(dir.path() / "Velloran.xml"),
               test::readFile(std::filesystem::path(VELLORAN_TEST_DATA) / "settings-defaults.expected"));
 }
@@ -38,52 +37,51 @@ TEST_F(SettingsFile, MissingFileGivesDefaultsAndWritesThemBack) {
 TEST_F(SettingsFile, EachValueMissingTakesItsOwnDefault) {
     readFrom("<Conf_Settings><lastproj><projectname>Plant A</projectname></lastproj>"
              "<lastinternet><enable_internet>1</enable_internet></lastinternet></Conf_Settings>");
-    EXPECT_EQ(state.Project_Name, "Plant A");
-    EXPECT_EQ(state.IP_Address, "192.168.2.205");
-    EXPECT_EQ(state.Current_Language, "English");
-    EXPECT_TRUE(state.Enable_Internet);
-    EXPECT_FALSE(state.Enable_Update);
-    EXPECT_FALSE(state.Double_Click_Auto_Size);
+    EXPECT_EQ(settings.Project_Name, "Plant A");
+    EXPECT_EQ(settings.IP_Address, "192.168.2.205");
+    EXPECT_EQ(settings.Current_Language, "English");
+    EXPECT_TRUE(settings.Enable_Internet);
+    EXPECT_FALSE(settings.Enable_Update);
+    EXPECT_FALSE(settings.Double_Click_Auto_Size);
 }
 
 TEST_F(SettingsFile, FlagsAreSetOnlyByExactlyOne) {
     readFrom("<Conf_Settings><lastinternet><enable_internet>true</enable_internet>"
              "<enable_update>yes</enable_update><enable_jump_field_tables> 1</enable_jump_field_tables>"
              "<Double_Click_Auto_Size>1</Double_Click_Auto_Size></lastinternet></Conf_Settings>");
-    EXPECT_FALSE(state.Enable_Internet);
-    EXPECT_FALSE(state.Enable_Update);
-    EXPECT_FALSE(state.Enable_Jump_Field_Tables);
-    EXPECT_TRUE(state.Double_Click_Auto_Size);
+    EXPECT_FALSE(settings.Enable_Internet);
+    EXPECT_FALSE(settings.Enable_Update);
+    EXPECT_FALSE(settings.Enable_Jump_Field_Tables);
+    EXPECT_TRUE(settings.Double_Click_Auto_Size);
 }
 
 TEST_F(SettingsFile, EmptyElementGivesEmptyTextAndRootNameIsNotChecked) {
     readFrom("<Something><lastipadd><ipaddress/></lastipadd><lastlang><language>Deutsch</language></lastlang>"
              "</Something>");
-    EXPECT_EQ(state.IP_Address, "");
-    EXPECT_EQ(state.Current_Language, "Deutsch");
+    EXPECT_EQ(settings.IP_Address, "");
+    EXPECT_EQ(settings.Current_Language, "Deutsch");
 }
 
 TEST_F(SettingsFile, MalformedFileGivesTheDefaultsOfAMissingOne) {
-    state.Current_Language = "Deutsch";
+    settings.Current_Language = "Deutsch";
     readFrom("<Conf_Settings><lastlang><language>Deutsch</language></lastlang>");
-    EXPECT_EQ(state.Current_Language, "English");
-    EXPECT_EQ(state.IP_Address, "192.168.2.205");
+    EXPECT_EQ(settings.Current_Language, "English");
+    EXPECT_EQ(settings.IP_Address, "192.168.2.205");
 }
 
 TEST_F(SettingsFile, RoundTripsEveryValue) {
-    state.Project_Name = "Plant <A> & B";
-    state.IP_Address = "10.1.2.3";
-    state.Current_Language = "Fran\xC3\xA7"
-                             "ais";
-    state.Enable_Internet = true;
-    state.Double_Click_Auto_Size = true;
-    ASSERT_TRUE(Save_Setting(state));
-    ProgramState read;
-    read.Program_Dir = dir.path();
-    Read_Settings(read);
-    EXPECT_EQ(read.Project_Name, state.Project_Name);
-    EXPECT_EQ(read.IP_Address, state.IP_Address);
-    EXPECT_EQ(read.Current_Language, state.Current_Language);
+    settings.Project_Name = "Plant <A> & B";
+    settings.IP_Address = "10.1.2.3";
+    settings.Current_Language = "Fran\xC3\xA7"
+                                "ais";
+    settings.Enable_Internet = true;
+    settings.Double_Click_Auto_Size = true;
+    ASSERT_TRUE(Save_Setting(settings, dir.path()));
+    Settings read;
+    Read_Settings(read, dir.path());
+    EXPECT_EQ(read.Project_Name, settings.Project_Name);
+    EXPECT_EQ(read.IP_Address, settings.IP_Address);
+    EXPECT_EQ(read.Current_Language, settings.Current_Language);
     EXPECT_TRUE(read.Enable_Internet);
     EXPECT_FALSE(read.Enable_Update);
     EXPECT_FALSE(read.Enable_Jump_Field_Tables);
@@ -91,8 +89,7 @@ TEST_F(SettingsFile, RoundTripsEveryValue) {
 }
 
 TEST_F(SettingsFile, UnwritableFolderIsReported) {
-    state.Program_Dir = dir.path() / "missing" / "folder";
-    const auto saved = Save_Setting(state);
+    const auto saved = Save_Setting(settings, dir.path() / "missing" / "folder");
     ASSERT_FALSE(saved);
     EXPECT_NE(test::englishText(saved.error()).find("Velloran.xml"), std::string::npos);
 }

@@ -40,7 +40,7 @@ TEST(TextsCommand, WithALanguageFileReadsBackToTheSameTable) {
 }
 
 TEST(TextsCommand, UnreadableLanguageFileFails) {
-    texts({"--language", "/nonexistent/x.lng"}, 1);
+    texts({"--language", "/nonexistent/x.lng"}, 2);
     texts({"--bogus"}, 2);
 }
 

@@ -140,7 +140,7 @@ TEST(BankFiles, AProjectFolderThatDoesNotExistIsAnErrorAndStaysAbsent) {
     const TempDir dir;
     const fs::path missing = dir.path() / "typo";
     const CommandRun result = run(cli::runCompile, {missing.string()});
-    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.exitCode, 2); // an input that cannot be read
     EXPECT_EQ(result.err, "velloran-cli: The project folder \"" + missing.string() + "\" does not exist\n");
     EXPECT_FALSE(fs::exists(missing));
 }

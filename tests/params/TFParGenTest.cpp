@@ -1,7 +1,7 @@
 #include "params/gui/TFParGen.h"
 
 #include "DocumentOutline.h"
-#include "app/ProgramState.h"
+#include "common/ProgramState.h"
 #include "params/gui/CollapsiblePanel.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "text/Messages.h"
@@ -36,10 +36,10 @@ const std::filesystem::path Data = VELLORAN_TEST_DATA;
 
 class ParGenWindow : public ::testing::Test {
 protected:
-    ParGenWindow() { state.ParGen_File = dir / "ParGen.xml"; }
+    ParGenWindow() { state.run.ParGen_File = dir / "ParGen.xml"; }
 
     void writeDocument(const std::string& children) {
-        std::ofstream(state.ParGen_File) << "<Par_Gen>" << children << "</Par_Gen>";
+        std::ofstream(state.run.ParGen_File) << "<Par_Gen>" << children << "</Par_Gen>";
     }
     TFParGen& open() {
         if (!window)
@@ -79,8 +79,8 @@ protected:
     void pressCancel() { child<QPushButton>("Btn_Cancel")->click(); }
     std::string savedText(const char* element) {
         pugi::xml_document saved;
-        EXPECT_TRUE(
-            saved.load_file(state.ParGen_File.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single));
+        EXPECT_TRUE(saved.load_file(state.run.ParGen_File.c_str(),
+                                    pugi::parse_default | pugi::parse_ws_pcdata_single));
         return saved.document_element().child(element).text().as_string();
     }
 
@@ -91,7 +91,7 @@ protected:
     std::unique_ptr<TFParGen> window;
 };
 
-TEST_F(ParGenWindow, TextsComeFromTheTableAndPanelCaptionsAreComposedOnce) {
+TEST_F(ParGenWindow, TextsComeFromTheTableAndFollowAChangeOfLanguage) {
     open();
     EXPECT_EQ(window->windowTitle(), "Set Communication");
     EXPECT_EQ(child<QLabel>("L_SW_Code")->text(), "QL8140");
@@ -109,7 +109,7 @@ TEST_F(ParGenWindow, TextsComeFromTheTableAndPanelCaptionsAreComposedOnce) {
     messages.replace(425, "Rete");
     window->Set_Lang();
     EXPECT_EQ(box("CB_Ethernet_En_GAT")->text(), "Passerella");
-    EXPECT_EQ(child<CollapsiblePanel>("CP_Ethernet")->caption(), "4. Ethernet");
+    EXPECT_EQ(child<CollapsiblePanel>("CP_Ethernet")->caption(), "4. Rete");
 }
 
 TEST_F(ParGenWindow, WithoutDocumentShowsTheDefaults) {
@@ -201,7 +201,7 @@ TEST_F(ParGenWindow, CancelAsksOnlyAfterAChange) {
     EXPECT_EQ(boxes.shown.size(), 2u) << "Escape asks like Cancel";
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Rejected);
-    EXPECT_EQ(test::fileBytes(state.ParGen_File), "<Par_Gen>" + stored + "</Par_Gen>");
+    EXPECT_EQ(test::fileBytes(state.run.ParGen_File), "<Par_Gen>" + stored + "</Par_Gen>");
 }
 
 TEST_F(ParGenWindow, TitleBarCloseDiscardsWithoutAQuestionAndTheNextShowingReloads) {
@@ -224,7 +224,7 @@ TEST_F(ParGenWindow, OkWithABadValueShowsItsMessageAndKeepsTheEdits) {
     EXPECT_EQ(boxes.texts(), QStringList{"Error Primary DNS!! DNS 3 must be between 0 and 255"});
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(edit("E_LoRaWAN_Diag_Pos")->text(), "1537");
-    EXPECT_FALSE(std::filesystem::exists(state.ParGen_File));
+    EXPECT_FALSE(std::filesystem::exists(state.run.ParGen_File));
 
     type("E_EthConn_Pri_DNS_IP3", "0");
     pressOK();
@@ -256,12 +256,12 @@ TEST_F(ParGenWindow, OkWritesTheDocumentAndCloses) {
 }
 
 TEST_F(ParGenWindow, UnreadableDocumentIsReportedAndReplacedOnlyWhenConfirmed) {
-    std::filesystem::copy_file(Data / "malformed.xml", state.ParGen_File);
-    const std::string original = test::fileBytes(state.ParGen_File);
+    std::filesystem::copy_file(Data / "malformed.xml", state.run.ParGen_File);
+    const std::string original = test::fileBytes(state.run.ParGen_File);
     open();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].kind, "error");
-    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromStdString(state.ParGen_File.string()) +
+    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromStdString(state.run.ParGen_File.string()) +
                                              ", line 4, column "))
         << boxes.shown[0].text.toStdString();
     EXPECT_EQ(edit("E_Ethernet_IP1")->text(), "192") << "the defaults are shown";
@@ -269,12 +269,13 @@ TEST_F(ParGenWindow, UnreadableDocumentIsReportedAndReplacedOnlyWhenConfirmed) {
     pressOK(); // the confirmation is answered Cancel
     EXPECT_EQ(boxes.shown.back().kind, "confirm");
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(test::fileBytes(state.ParGen_File), original);
+    EXPECT_EQ(test::fileBytes(state.run.ParGen_File), original);
 
     boxes.answerNext(true);
     pressOK();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(test::documentOutline(state.ParGen_File), test::documentOutline(Data / "defaults.expected"));
+    EXPECT_EQ(test::documentOutline(state.run.ParGen_File),
+              test::documentOutline(Data / "defaults.expected"));
 }
 
 TEST_F(ParGenWindow, KeyBoxesTakeHexadecimalDigitsInUpperCase) {

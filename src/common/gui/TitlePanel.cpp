@@ -1,23 +1,11 @@
 #include "common/gui/TitlePanel.h"
 
-#include <QFontDatabase>
+#include "common/gui/WindowLook.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace velloran {
-
-namespace look {
-QColor windowBackground() { return QColor(248, 247, 237); }
-QColor labelGrey() { return QColor(128, 128, 128); }
-QFont baseFont() {
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSize(8);
-    font.setStyleHint(QFont::SansSerif);
-    if (!QFontDatabase::families().contains(QStringLiteral("Verdana")))
-        font.setFamily(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
-    return font;
-}
-} // namespace look
 
 TitlePanel::TitlePanel(const QString& swCode, QWidget* parent)
     : QWidget(parent), code_(new QLabel(swCode, this)), description_(new QLabel(this)) {
@@ -41,6 +29,8 @@ TitlePanel::TitlePanel(const QString& swCode, QWidget* parent)
     layout->addWidget(description_);
 }
 
-void TitlePanel::setDescription(const QString& text) { description_->setText(text); }
+void TitlePanel::setDescription(const QString& text) {
+    description_->setText(text);
+}
 
 } // namespace velloran

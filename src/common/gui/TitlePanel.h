@@ -20,11 +20,4 @@ private:
     QLabel* description_;
 };
 
-// Colours and fonts shared by the windows.
-namespace look {
-QColor windowBackground(); // RGB 248, 247, 237
-QColor labelGrey();
-QFont baseFont(); // Verdana 8 pt, or the system's sans-serif where Verdana is missing
-} // namespace look
-
 } // namespace velloran

@@ -5,12 +5,11 @@
 
 namespace velloran {
 
-CollapsiblePanel::CollapsiblePanel(const QString& objectName, const QString& caption, QWidget* parent)
+CollapsiblePanel::CollapsiblePanel(const QString& objectName, QWidget* parent)
     : QWidget(parent), header_(new QToolButton(this)), content_(new QWidget(this)),
       rows_(new QVBoxLayout(content_)) {
     setObjectName(objectName);
     header_->setObjectName(objectName + QStringLiteral("_Header"));
-    header_->setText(caption);
     header_->setCheckable(true);
     header_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     header_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -31,6 +30,10 @@ CollapsiblePanel::CollapsiblePanel(const QString& objectName, const QString& cap
 
 QString CollapsiblePanel::caption() const {
     return header_->text();
+}
+
+void CollapsiblePanel::setCaption(const QString& caption) {
+    header_->setText(caption);
 }
 
 bool CollapsiblePanel::isExpanded() const {

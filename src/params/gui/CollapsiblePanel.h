@@ -11,12 +11,15 @@ namespace velloran {
 // collapses and expands the panel's rows.
 class CollapsiblePanel : public QWidget {
     Q_OBJECT
+    // "text", as labels and buttons name it, so that a window's texts reach the caption the same way
+    Q_PROPERTY(QString text READ caption WRITE setCaption)
 public:
-    CollapsiblePanel(const QString& objectName, const QString& caption, QWidget* parent = nullptr);
+    explicit CollapsiblePanel(const QString& objectName, QWidget* parent = nullptr);
 
     QVBoxLayout* rows() const { return rows_; }
     QWidget* content() const { return content_; }
     QString caption() const;
+    void setCaption(const QString& caption);
     bool isExpanded() const;
     void setExpanded(bool expanded);
 

@@ -1,9 +1,12 @@
 #include "params/gui/TFParGen.h"
 
-#include "app/ProgramState.h"
 #include "common/MessageNumbers.h"
+#include "common/ProgramState.h"
+#include "common/gui/FormRows.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"
+#include "common/gui/WindowLook.h"
+#include "common/gui/WindowTexts.h"
 #include "params/ParGenDocument.h"
 #include "params/ParGenElements.h"
 #include "params/ParGenValidation.h"
@@ -25,7 +28,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
 
 namespace velloran {
@@ -35,41 +37,8 @@ constexpr int ClientWidth = 460; // held on resize; only the height can change
 constexpr int ClientHeight = 700;
 constexpr int TitleHeight = 69;
 constexpr int ButtonPanelHeight = 40;
-constexpr int RowHeight = 28;
-constexpr int LabelWidth = 150;
-constexpr int ControlWidth = 180;
 constexpr int ByteBoxWidth = 40;
 constexpr int DeviceNameLimit = 31; // characters the converter keeps of its host name
-
-// Dynamic property of an edit box: how many characters can be typed into it.
-constexpr const char* TypingLimit = "typingLimit";
-
-template <class Widget> Widget* named(const char* name, QWidget* parent = nullptr) {
-    auto* widget = new Widget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-void limitTyping(QLineEdit* edit, int characters) {
-    edit->setProperty(TypingLimit, characters);
-    edit->setMaxLength(characters);
-}
-
-// A loaded text longer than the typing limit is shown whole; the limit only stops typing.
-void showText(QLineEdit* edit, const std::string& text) {
-    const QString shown = QString::fromStdString(text);
-    const int limit = edit->property(TypingLimit).toInt();
-    if (limit > 0)
-        edit->setMaxLength(std::max(limit, static_cast<int>(shown.size())));
-    edit->setText(shown);
-}
-
-void paintBackground(QWidget* window) {
-    window->setAutoFillBackground(true);
-    QPalette colours = window->palette();
-    colours.setColor(QPalette::Window, look::windowBackground());
-    window->setPalette(colours);
-}
 
 std::pair<int ParGenRecord::*, ItemsOf> listField(const ElementField& field) {
     if (const auto* byText = std::get_if<ItemTextField>(&field))
@@ -95,7 +64,8 @@ QString replaceUnreadableFileText(const Messages& messages, const std::filesyste
 } // namespace
 
 TFParGen::TFParGen(ProgramState& state, const Messages& messages, MessageBoxes& boxes, QWidget* parent)
-    : QDialog(parent), state_(state), messages_(messages), boxes_(boxes), hexKeys_(new HexKeyFilter(this)) {
+    : QDialog(parent), state_(state), messages_(messages), boxes_(boxes), rows_(texts_),
+      hexKeys_(new HexKeyFilter(this)) {
     FormCreate();
 }
 
@@ -103,11 +73,10 @@ void TFParGen::FormCreate() {
     setObjectName(QStringLiteral("TFParGen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFont(look::baseFont());
     paintBackground(this);
     setFixedWidth(ClientWidth);
     resize(ClientWidth, ClientHeight);
-    title_ = new TitlePanel(QString::fromStdString(state_.SW_Code), this);
+    title_ = new TitlePanel(QString::fromStdString(state_.run.SW_Code), this);
     title_->setFixedHeight(TitleHeight);
     panelGroup_ = named<QScrollArea>("CPG", this);
     panelGroup_->setWidgetResizable(true);
@@ -119,9 +88,12 @@ void TFParGen::FormCreate() {
     layout->addWidget(panelGroup_, 1);
     layout->addWidget(buildButtons());
     Order_TAB_Panels();
+    for (auto* list : findChildren<QComboBox*>())
+        list->installEventFilter(this);
     bindElements();
     Move_GroupBoxs();
     Set_Lang();
+    WindowTexts::add(this, [this] { Set_Lang(); });
 }
 
 void TFParGen::Set_Lang() {
@@ -130,7 +102,7 @@ void TFParGen::Set_Lang() {
     texts_.apply(messages_);
 }
 
-// The four panels in tab order; their captions are composed here once.
+// The four panels in tab order, numbered.
 void TFParGen::Order_TAB_Panels() {
     auto* column = new QWidget;
     auto* columnLayout = new QVBoxLayout(column);
@@ -145,18 +117,18 @@ void TFParGen::Order_TAB_Panels() {
 }
 
 CollapsiblePanel* TFParGen::addPanel(const char* name, int number, int captionMessage) {
-    const QString caption = QStringLiteral("%1. ").arg(number) + messageText(messages_, captionMessage);
-    auto* panel = new CollapsiblePanel(QString::fromLatin1(name), caption, panelGroup_->widget());
+    auto* panel = new CollapsiblePanel(QString::fromLatin1(name), panelGroup_->widget());
+    texts_.caption(panel, captionMessage, QStringLiteral("%1. ").arg(number));
     panelGroup_->widget()->layout()->addWidget(panel);
     return panel;
 }
 
 void TFParGen::buildEthernetConnection(CollapsiblePanel* panel) {
-    auto* name = addEditRow(panel, "L_EthConn_Device_Name", 407, "E_EthConn_Device_Name", 408);
+    auto* name = rows_.addEditRow(panel->rows(), "L_EthConn_Device_Name", 407, "E_EthConn_Device_Name", 408);
     limitTyping(name, DeviceNameLimit);
-    dhcpCable_ = addCheckRow(panel, "CB_EthConn_En_DHCP_Cable", 409, 410);
-    dhcpWiFi_ = addCheckRow(panel, "CB_EthConn_En_DHCP_WiFi", 411, 412);
-    addCheckRow(panel, "CB_EthConn_Enable_DNS", 413, 414);
+    dhcpCable_ = rows_.addCheckRow(panel->rows(), "CB_EthConn_En_DHCP_Cable", 409, 410);
+    dhcpWiFi_ = rows_.addCheckRow(panel->rows(), "CB_EthConn_En_DHCP_WiFi", 411, 412);
+    rows_.addCheckRow(panel->rows(), "CB_EthConn_Enable_DNS", 413, 414);
     const auto primary =
         addAddressRow(panel, named<QLabel>("L_EthConn_Primary_DNS"), 415, "E_EthConn_Pri_DNS_IP", 416);
     const auto secondary =
@@ -166,12 +138,13 @@ void TFParGen::buildEthernetConnection(CollapsiblePanel* panel) {
 }
 
 void TFParGen::buildLoRaWAN(CollapsiblePanel* panel) {
-    addListRow(panel, "L_LoRaWAN_RF_Band", 1338, "CB_LoRaWAN_RF_Band", 1369);
-    addListRow(panel, "L_LoRaWAN_Network_Type", 1374, "CB_LoRaWAN_Network_Type", 1375);
-    addEditRow(panel, "L_LoRaWAN_Diag_Pos", 1406, "E_LoRaWAN_Diag_Pos", 1407);
-    addListRow(panel, "L_LoRaWAN_RX2_Datarate", 1409, "CB_LoRaWAN_RX2_Datarate", 1410);
+    rows_.addListRow(panel->rows(), "L_LoRaWAN_RF_Band", 1338, "CB_LoRaWAN_RF_Band", 1369);
+    rows_.addListRow(panel->rows(), "L_LoRaWAN_Network_Type", 1374, "CB_LoRaWAN_Network_Type", 1375);
+    rows_.addEditRow(panel->rows(), "L_LoRaWAN_Diag_Pos", 1406, "E_LoRaWAN_Diag_Pos", 1407);
+    rows_.addListRow(panel->rows(), "L_LoRaWAN_RX2_Datarate", 1409, "CB_LoRaWAN_RX2_Datarate", 1410);
     subBandRow_ =
-        addListRow(panel, "L_LoRaWAN_FreqSubBand", 1411, "CB_LoRaWAN_FreqSubBand", 1412)->parentWidget();
+        rows_.addListRow(panel->rows(), "L_LoRaWAN_FreqSubBand", 1411, "CB_LoRaWAN_FreqSubBand", 1412)
+            ->parentWidget();
     buildHiddenKeyBoxes(panel->content());
 }
 
@@ -194,12 +167,12 @@ void TFParGen::buildHiddenKeyBoxes(QWidget* panel) {
 }
 
 void TFParGen::buildModbusSlave(CollapsiblePanel* panel) {
-    addListRow(panel, "L_ModbusSlave_Serial", 469, "CB_ModbusSlave_Serial", 470);
-    addListRow(panel, "L_ModbusSlave_Baudrate", 471, "CB_ModbusSlave_Baudrate", 472);
-    addListRow(panel, "L_ModbusSlave_Parity", 473, "CB_ModbusSlave_Parity", 474);
-    addListRow(panel, "L_ModbusSlave_StopBits", 475, "CB_ModbusSlave_StopBits", 476);
-    addEditRow(panel, "L_ModbusSlave_IDDevice", 477, "E_ModbusSlave_IDDevice", 478);
-    addCheckRow(panel, "CB_ModbusSlave_ReadInput", 479, 480);
+    rows_.addListRow(panel->rows(), "L_ModbusSlave_Serial", 469, "CB_ModbusSlave_Serial", 470);
+    rows_.addListRow(panel->rows(), "L_ModbusSlave_Baudrate", 471, "CB_ModbusSlave_Baudrate", 472);
+    rows_.addListRow(panel->rows(), "L_ModbusSlave_Parity", 473, "CB_ModbusSlave_Parity", 474);
+    rows_.addListRow(panel->rows(), "L_ModbusSlave_StopBits", 475, "CB_ModbusSlave_StopBits", 476);
+    rows_.addEditRow(panel->rows(), "L_ModbusSlave_IDDevice", 477, "E_ModbusSlave_IDDevice", 478);
+    rows_.addCheckRow(panel->rows(), "CB_ModbusSlave_ReadInput", 479, 480);
 }
 
 void TFParGen::buildEthernet(CollapsiblePanel* panel) {
@@ -213,51 +186,6 @@ void TFParGen::buildEthernet(CollapsiblePanel* panel) {
     chainPointKey(gateway, nullptr);
     for (const auto& row : {ip, mask, gateway})
         ethernetAddressBoxes_.insert(ethernetAddressBoxes_.end(), row.begin(), row.end());
-}
-
-// One line of a panel: the caption (a label or a check box) and, beside it, its control.
-QWidget* TFParGen::addRow(CollapsiblePanel* panel, QWidget* lead, int leadMessage, QWidget* control) {
-    auto* row = new QWidget(panel->content());
-    row->setFixedHeight(RowHeight);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    lead->setParent(row);
-    layout->addWidget(lead, control ? 0 : 1);
-    if (control) {
-        lead->setFixedWidth(LabelWidth);
-        control->setParent(row);
-        layout->addWidget(control);
-        layout->addStretch(1);
-    }
-    texts_.caption(lead, leadMessage);
-    panel->rows()->addWidget(row);
-    return row;
-}
-
-QLineEdit* TFParGen::addEditRow(CollapsiblePanel* panel, const char* label, int labelMessage,
-                                const char* edit, int hint) {
-    auto* box = named<QLineEdit>(edit);
-    box->setFixedWidth(ControlWidth);
-    texts_.hint(box, hint);
-    addRow(panel, named<QLabel>(label), labelMessage, box);
-    return box;
-}
-
-QComboBox* TFParGen::addListRow(CollapsiblePanel* panel, const char* label, int labelMessage,
-                                const char* list, int hint) {
-    auto* box = named<QComboBox>(list);
-    box->setFixedWidth(ControlWidth);
-    box->installEventFilter(this);
-    texts_.hint(box, hint);
-    addRow(panel, named<QLabel>(label), labelMessage, box);
-    return box;
-}
-
-QCheckBox* TFParGen::addCheckRow(CollapsiblePanel* panel, const char* box, int caption, int hint) {
-    auto* check = named<QCheckBox>(box);
-    texts_.hint(check, hint);
-    addRow(panel, check, caption);
-    return check;
 }
 
 // Four byte boxes of an address, separated by points; hints are four consecutive entries.
@@ -277,7 +205,7 @@ TFParGen::AddressRow TFParGen::addAddressRow(CollapsiblePanel* panel, QWidget* l
         texts_.hint(row[i], firstHint + i);
         layout->addWidget(row[i]);
     }
-    addRow(panel, lead, leadMessage, group);
+    rows_.addRow(panel->rows(), lead, leadMessage, group);
     return row;
 }
 
@@ -386,7 +314,7 @@ void TFParGen::showRecord() {
 
 // Which rows are shown and which boxes can be edited; the panels size themselves to their rows.
 void TFParGen::Move_GroupBoxs() {
-    subBandRow_->setVisible(bandText(record_) == "US915");
+    subBandRow_->setVisible(bandText(record_) == Band_US915);
     dhcpWiFi_->setEnabled(false); // this converter has no Wi-Fi
     const bool fixedAddress = !record_.Eth_Conn_DHCP_Cable;
     for (auto* box : ethernetAddressBoxes_)
@@ -402,7 +330,7 @@ void TFParGen::showEvent(QShowEvent* event) {
 
 // Every showing starts from the document on disk; what load sets does not count as a change.
 void TFParGen::FormShow() {
-    const auto loaded = loadParGen(state_.ParGen_File);
+    const auto loaded = loadParGen(state_.run.ParGen_File);
     record_ = loaded.record;
     fileUnreadable_ = loaded.parseError.has_value();
     showRecord();
@@ -424,14 +352,15 @@ void TFParGen::Btn_OKClick() {
         boxes_.error(this, failureText(messages_, *failure));
         return;
     }
-    if (fileUnreadable_ && !boxes_.confirm(this, replaceUnreadableFileText(messages_, state_.ParGen_File)))
+    if (fileUnreadable_ &&
+        !boxes_.confirm(this, replaceUnreadableFileText(messages_, state_.run.ParGen_File)))
         return;
     if (saveRecord())
         accept();
 }
 
 bool TFParGen::saveRecord() {
-    const auto saved = saveParGen(record_, state_.ParGen_File);
+    const auto saved = saveParGen(record_, state_.run.ParGen_File);
     if (!saved)
         boxes_.error(this, failureText(messages_, saved.error()));
     return saved.ok();

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "common/gui/FormRows.h"
+#include "common/gui/FormTexts.h"
 #include "params/ParGenRecord.h"
-#include "params/gui/FormTexts.h"
 
 #include <QDialog>
 #include <QHash>
@@ -33,7 +34,7 @@ class TFParGen : public QDialog {
 public:
     TFParGen(ProgramState& state, const Messages& messages, MessageBoxes& boxes, QWidget* parent = nullptr);
 
-    // Re-applies the texts after a language change; the panel captions keep the language of creation.
+    // Applies the texts of the message table: at creation and after every change of language.
     void Set_Lang();
 
 protected:
@@ -57,12 +58,6 @@ private:
     void buildModbusSlave(CollapsiblePanel* panel);
     void buildEthernet(CollapsiblePanel* panel);
     void buildHiddenKeyBoxes(QWidget* panel);
-    QWidget* addRow(CollapsiblePanel* panel, QWidget* lead, int leadMessage, QWidget* control = nullptr);
-    QLineEdit* addEditRow(CollapsiblePanel* panel, const char* label, int labelMessage, const char* edit,
-                          int hint);
-    QComboBox* addListRow(CollapsiblePanel* panel, const char* label, int labelMessage, const char* list,
-                          int hint);
-    QCheckBox* addCheckRow(CollapsiblePanel* panel, const char* box, int caption, int hint);
     AddressRow addAddressRow(CollapsiblePanel* panel, QWidget* lead, int leadMessage, const char* boxPrefix,
                              int firstHint);
     void chainPointKey(const AddressRow& row, QLineEdit* after);
@@ -86,6 +81,7 @@ private:
     bool changed_ = false;
     bool fileUnreadable_ = false; // the document on disk did not parse when the window opened
     FormTexts texts_;
+    FormRows rows_;
     TitlePanel* title_ = nullptr;
     QScrollArea* panelGroup_ = nullptr;
     HexKeyFilter* hexKeys_ = nullptr;

@@ -1,0 +1,83 @@
+#include "app/gui/TFNew_Project.h"
+
+#include "app/Projects.h"
+#include "common/ProgramState.h"
+#include "common/gui/MessageBoxes.h"
+#include "common/gui/TitlePanel.h"
+#include "common/gui/WindowLook.h"
+#include "common/gui/WindowTexts.h"
+#include "text/Messages.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velloran {
+
+TFNew_Project::TFNew_Project(ProgramState& state, const Messages& messages, MessageBoxes& boxes,
+                             QWidget* parent)
+    : QDialog(parent), state_(state), messages_(messages), boxes_(boxes),
+      title_(new TitlePanel(QString::fromStdString(state.run.SW_Code), this)), Label1(new QLabel(this)),
+      E_New_Proj(new QLineEdit(this)), Btn_OK(new QPushButton(this)), Btn_Cancel(new QPushButton(this)) {
+    setObjectName("TFNew_Project");
+    Label1->setObjectName("Label1");
+    E_New_Proj->setObjectName("E_New_Proj");
+    Btn_OK->setObjectName("Btn_OK");
+    Btn_Cancel->setObjectName("Btn_Cancel");
+    Btn_OK->setAutoDefault(false);
+    Btn_Cancel->setAutoDefault(false);
+    paintBackground(this);
+    texts_.caption(Label1, 102);
+    texts_.caption(Btn_OK, 103);
+    texts_.caption(Btn_Cancel, 104);
+    texts_.hint(E_New_Proj, 108);
+    texts_.hint(Btn_OK, 109);
+    texts_.hint(Btn_Cancel, 110);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Btn_OK);
+    buttons->addWidget(Btn_Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 12);
+    layout->addWidget(title_);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 4, 16, 0);
+    body->addWidget(Label1);
+    body->addWidget(E_New_Proj);
+    body->addStretch();
+    body->addLayout(buttons);
+    layout->addLayout(body);
+    setFixedSize(331, 162);
+
+    connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
+    connect(E_New_Proj, &QLineEdit::returnPressed, this, &TFNew_Project::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Set_Lang();
+    WindowTexts::add(this, [this] { Set_Lang(); });
+}
+
+void TFNew_Project::Set_Lang() {
+    setWindowTitle(messageText(messages_, 100));
+    title_->setDescription(messageText(messages_, 101));
+    texts_.apply(messages_);
+}
+
+void TFNew_Project::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    E_New_Proj->clear();
+    E_New_Proj->setFocus();
+}
+
+void TFNew_Project::Btn_OKClick() {
+    const auto outcome = Create_Project(state_, E_New_Proj->text().toStdString());
+    if (outcome != CreateProjectOutcome::Created) {
+        boxes_.error(this, QString::fromStdString(messages_[static_cast<int>(outcome)]));
+        return;
+    }
+    accept();
+}
+
+} // namespace velloran

@@ -1,0 +1,80 @@
+#include "app/gui/TFOpenConf.h"
+
+#include "app/Projects.h"
+#include "common/ProgramState.h"
+#include "common/gui/TitlePanel.h"
+#include "common/gui/WindowLook.h"
+#include "common/gui/WindowTexts.h"
+#include "text/Messages.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velloran {
+
+TFOpenConf::TFOpenConf(const ProgramState& state, const Messages& messages, QWidget* parent)
+    : QDialog(parent), state_(state), messages_(messages),
+      title_(new TitlePanel(QString::fromStdString(state.run.SW_Code), this)), Label1(new QLabel(this)),
+      ListBox1(new QListWidget(this)), Btn_OK(new QPushButton(this)), Btn_Cancel(new QPushButton(this)) {
+    setObjectName("TFOpenConf");
+    Label1->setObjectName("Label1");
+    ListBox1->setObjectName("ListBox1");
+    Btn_OK->setObjectName("Btn_OK");
+    Btn_Cancel->setObjectName("Btn_Cancel");
+    paintBackground(this);
+    texts_.caption(Label1, 202);
+    texts_.caption(Btn_OK, 203);
+    texts_.caption(Btn_Cancel, 204);
+    texts_.hint(ListBox1, 205);
+    texts_.hint(Btn_OK, 206);
+    texts_.hint(Btn_Cancel, 207);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Btn_OK);
+    buttons->addWidget(Btn_Cancel);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 4, 16, 0);
+    body->addWidget(Label1);
+    body->addWidget(ListBox1, 1);
+    body->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 12);
+    layout->addWidget(title_);
+    layout->addLayout(body, 1);
+    resize(377, 351);
+
+    connect(ListBox1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { nameConf_ = item->text().toStdString(); });
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Set_Lang();
+    WindowTexts::add(this, [this] { Set_Lang(); });
+}
+
+void TFOpenConf::Set_Lang() {
+    setWindowTitle(messageText(messages_, 200));
+    title_->setDescription(messageText(messages_, 201));
+    texts_.apply(messages_);
+}
+
+void TFOpenConf::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    fillList();
+}
+
+void TFOpenConf::fillList() {
+    SL = listProjects(state_.run.Projects_Dir);
+    ListBox1->clear();
+    for (const auto& name : SL)
+        ListBox1->addItem(QString::fromStdString(name));
+    const int selected = preselectedProject(SL, state_);
+    nameConf_ = selected < 0 ? std::string() : SL[static_cast<std::size_t>(selected)];
+    ListBox1->setCurrentRow(selected);
+}
+
+} // namespace velloran

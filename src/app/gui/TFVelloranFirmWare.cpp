@@ -1,0 +1,261 @@
+#include "app/gui/TFVelloranFirmWare.h"
+
+#include "app/Projects.h"
+#include "app/SettingsFile.h"
+#include "app/gui/TFNew_Project.h"
+#include "app/gui/TFOpenConf.h"
+#include "common/ProgramState.h"
+#include "common/gui/FittedText.h"
+#include "common/gui/FormTexts.h"
+#include "common/gui/MessageBoxes.h"
+#include "common/gui/WindowLook.h"
+#include "common/gui/WindowTexts.h"
+#include "text/LanguageFile.h"
+#include "text/Messages.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+
+namespace velloran {
+namespace {
+
+// The maker's web server; the paths are those the converter's documentation links to.
+constexpr const char* kMakerHost = "www.example.com";
+constexpr const char* MainWindowTitle = "Zembra - Configurator QL8140 Modbus Slave / LoRaWAN Gateway ";
+
+constexpr int NoEntry = -1;
+constexpr int CaptionPadding = 10; // pixels between a step button's edge and its caption
+
+// A label's text is a message-table entry (or set elsewhere: NoEntry); `width` is the room it has
+// before it would run into its neighbour, 0 for a text that is not translated.
+struct LabelSpec {
+    QLabel* TFVelloranFirmWare::*member;
+    const char* name;
+    int x, y;
+    bool bold;
+    int entry, width;
+};
+
+struct ButtonSpec {
+    QPushButton* TFVelloranFirmWare::*member;
+    const char* name;
+    int x, y;
+    int captionEntry, hintEntry;
+};
+
+struct PictureButtonSpec {
+    QToolButton* TFVelloranFirmWare::*member;
+    const char* name;
+    int x;
+    QStyle::StandardPixmap picture;
+    int hintEntry;
+};
+
+QFont boldFont(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
+QFrame* outline(QWidget* parent, const QRect& geometry, const char* style) {
+    auto* frame = new QFrame(parent);
+    frame->setGeometry(geometry);
+    frame->setStyleSheet(style);
+    return frame;
+}
+
+} // namespace
+
+// Positions are left, top in client pixels. Steps are 44 pixels apart; each step's buttons start
+// 16 pixels above its label. A label's width is the room it has: the labels left of the rectangle and
+// of the step buttons (x = 80) keep 4 pixels clear of them, the configuration labels stay inside the
+// rectangle, the description stays left of the picture buttons.
+#define VELLORAN_LABEL(field, x, y, bold, entry, width)                                                      \
+    { &TFVelloranFirmWare::field, #field, x, y, bold, entry, width }
+#define VELLORAN_BUTTON(field, x, y, caption, hint)                                                          \
+    { &TFVelloranFirmWare::field, #field, x, y, caption, hint }
+
+struct TFVelloranFirmWare::Layout {
+    static constexpr LabelSpec labels[] = {
+        VELLORAN_LABEL(L_SW_Code, 16, 8, false, NoEntry, 0),
+        VELLORAN_LABEL(L_SW_Desc, 16, 42, true, NoEntry, 496),
+        VELLORAN_LABEL(L_Begin, 16, 84, true, 0, 60),
+        VELLORAN_LABEL(L_Name_Conf, 87, 75, false, NoEntry, 338),
+        VELLORAN_LABEL(L_Name_Conf_L2, 87, 88, false, NoEntry, 338),
+        VELLORAN_LABEL(LL_Update, 208, 19, false, NoEntry, 294),
+        VELLORAN_LABEL(L_Step_1, 16, 128, true, 1, 60),
+        VELLORAN_LABEL(L_Step_2, 16, 172, true, 2, 60),
+        VELLORAN_LABEL(L_Step_3, 16, 216, true, 3, 60),
+        VELLORAN_LABEL(L_Step_4, 16, 260, true, 4, 60),
+        VELLORAN_LABEL(L_Zembra, 565, 260, true, NoEntry, 0),
+    };
+    static constexpr ButtonSpec buttons[] = {
+        VELLORAN_BUTTON(Btn_New, 80, 112, 15, 22),       VELLORAN_BUTTON(Btn_Open, 258, 112, 16, 23),
+        VELLORAN_BUTTON(Btn_Prm_Gen, 80, 156, 20, 24),   VELLORAN_BUTTON(Btn_LoRaWAN_Access, 80, 200, 21, 25),
+        VELLORAN_BUTTON(Btn_CreateBin, 80, 244, 17, 26),
+    };
+    static constexpr PictureButtonSpec pictures[] = {
+        {&TFVelloranFirmWare::Btn_Info, "Btn_Info", 516, QStyle::SP_MessageBoxInformation, 12},
+        {&TFVelloranFirmWare::Btn_Opz, "Btn_Opz", 574, QStyle::SP_FileDialogDetailedView, 13},
+        {&TFVelloranFirmWare::Btn_Close, "Btn_Close", 632, QStyle::SP_DialogCloseButton, 14},
+    };
+
+    static int widthOf(QLabel* TFVelloranFirmWare::*label) {
+        for (const auto& spec : labels)
+            if (spec.member == label)
+                return spec.width;
+        return 0;
+    }
+};
+
+#undef VELLORAN_LABEL
+#undef VELLORAN_BUTTON
+
+TFVelloranFirmWare::TFVelloranFirmWare(ProgramState& state, Messages& messages, MessageBoxes& boxes,
+                                       const std::filesystem::path& programDir, QWidget* parent)
+    : QWidget(parent), state_(state), messages_(messages), boxes_(boxes),
+      openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+    setObjectName("TFVelloranFirmWare");
+    layOut();
+    startUp(programDir);
+    WindowTexts::add(this, [this] { Set_Lang(); });
+}
+
+void TFVelloranFirmWare::layOut() {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    paintBackground(this);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, look::labelGrey());
+    setPalette(colours);
+    // the client height is the top of the last step's button plus 152
+    setFixedSize(694, 244 + 152);
+
+    outline(this, {80, 70, 348, 36}, "border: 1px solid silver; background: transparent;");
+    outline(this, {10, 244 + 51, 674, 1}, "background: silver;");
+    for (const auto& spec : Layout::labels) {
+        auto* label = new QLabel(this);
+        label->setObjectName(spec.name);
+        label->move(spec.x, spec.y);
+        if (spec.bold)
+            label->setFont(boldFont(font()));
+        this->*spec.member = label;
+    }
+    QFont codeFont = font();
+    codeFont.setPointSize(24);
+    L_SW_Code->setFont(codeFont);
+    LL_Update->setGeometry(208, 19, 294, 17);
+    LL_Update->hide();
+    L_Zembra->setCursor(Qt::PointingHandCursor);
+    L_Zembra->setText(QString("<a href=\"%1\" style=\"color: grey; text-decoration: none;\">%2</a>")
+                          .arg(homePage().toString(), kMakerHost));
+    connect(L_Zembra, &QLabel::linkActivated, this, [this] { openUrl_(homePage()); });
+
+    for (const auto& spec : Layout::buttons) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(spec.name);
+        button->setGeometry(spec.x, spec.y, 170, 36);
+        button->setStyleSheet("text-align: left; padding-left: 10px;");
+        connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
+        this->*spec.member = button;
+    }
+    for (const auto& spec : Layout::pictures) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(spec.name);
+        button->setGeometry(spec.x, 8, 50, 50);
+        button->setIcon(style()->standardIcon(spec.picture));
+        button->setIconSize({32, 32});
+        button->setAutoRaise(true);
+        connect(button, &QToolButton::clicked, this, [this, button] { Btn_Click(button); });
+        this->*spec.member = button;
+    }
+    L_Zembra->adjustSize();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    move(screen.center() - rect().center());
+}
+
+void TFVelloranFirmWare::startUp(const std::filesystem::path& programDir) {
+    Init_Workspace(state_, programDir);
+    state_.settings.Project_Name.clear();
+    state_.run.Update_Read_Back = true;
+    Read_Settings(state_.settings, state_.run.Program_Dir);
+    setWindowTitle(MainWindowTitle);
+    L_SW_Code->setText(QString::fromStdString(state_.run.SW_Code));
+    L_SW_Code->adjustSize();
+    showFitted(L_SW_Desc, QString::fromStdString(state_.run.SW_Desc),
+               Layout::widthOf(&TFVelloranFirmWare::L_SW_Desc));
+    Load_Language(messages_, state_.run.Language_Dir, state_.settings.Current_Language);
+    Reopen_Last_Project(state_);
+    Set_Lang();
+    Set_Files(state_);
+}
+
+QUrl TFVelloranFirmWare::homePage() {
+    return QUrl(QString("https://%1/HOME/default.asp?frompg=QL8140").arg(kMakerHost));
+}
+
+void TFVelloranFirmWare::Set_Lang() {
+    for (const auto& spec : Layout::labels)
+        if (spec.entry != NoEntry)
+            showFitted(this->*spec.member, messageText(messages_, spec.entry), spec.width);
+    for (const auto& spec : Layout::buttons)
+        showFitted(this->*spec.member, messageText(messages_, spec.captionEntry),
+                   messageText(messages_, spec.hintEntry), CaptionPadding);
+    for (const auto& spec : Layout::pictures)
+        (this->*spec.member)->setToolTip(messageText(messages_, spec.hintEntry));
+    showConfigurationLabels();
+}
+
+void TFVelloranFirmWare::showConfigurationLabels() {
+    const bool open = state_.projectOpen();
+    showFitted(L_Name_Conf, messageText(messages_, open ? 11 : 9),
+               Layout::widthOf(&TFVelloranFirmWare::L_Name_Conf));
+    showFitted(L_Name_Conf_L2,
+               open ? QString::fromStdString(state_.settings.Project_Name) : messageText(messages_, 10),
+               Layout::widthOf(&TFVelloranFirmWare::L_Name_Conf_L2));
+}
+
+void TFVelloranFirmWare::Btn_Click(QAbstractButton* button) {
+    if (button == Btn_New)
+        return Create_New_Project();
+    if (button == Btn_Open)
+        return Open_Project();
+    if (button == Btn_Close) {
+        close();
+        return;
+    }
+    if (button == Btn_Info || button == Btn_Opz)
+        return;
+    if (!state_.projectOpen()) {
+        boxes_.error(this, QString::fromStdString(messages_[18]));
+        return;
+    }
+    if (button == Btn_Prm_Gen && windows_.parGen)
+        windows_.parGen->exec();
+}
+
+void TFVelloranFirmWare::Create_New_Project() {
+    if (windows_.newProject && windows_.newProject->exec() == QDialog::Accepted)
+        showConfigurationLabels();
+}
+
+void TFVelloranFirmWare::Open_Project() {
+    if (!windows_.openConf || windows_.openConf->exec() != QDialog::Accepted)
+        return;
+    velloran::Open_Project(state_, windows_.openConf->Name_Conf());
+    showConfigurationLabels();
+}
+
+void TFVelloranFirmWare::closeEvent(QCloseEvent* event) {
+    if (const auto saved = Save_Setting(state_.settings, state_.run.Program_Dir); !saved)
+        boxes_.error(this, QString::fromStdString(messages_.format(saved.error())));
+    event->accept();
+}
+
+} // namespace velloran

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QUrl>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace velloran {
+
+class MessageBoxes;
+class Messages;
+class TFNew_Project;
+class TFOpenConf;
+struct ProgramState;
+
+// The main window: the open configuration and the four numbered steps of the work.
+class TFVelloranFirmWare : public QWidget {
+    Q_OBJECT
+public:
+    // The windows the steps show modally; created after the main window, which fills the state and
+    // the message table they take their texts from.
+    struct Windows {
+        TFNew_Project* newProject = nullptr;
+        TFOpenConf* openConf = nullptr;
+        QDialog* parGen = nullptr;
+    };
+
+    // Runs the start-up: workspace folders beside `programDir`, settings, language, last configuration.
+    TFVelloranFirmWare(ProgramState& state, Messages& messages, MessageBoxes& boxes,
+                       const std::filesystem::path& programDir, QWidget* parent = nullptr);
+
+    void attachWindows(const Windows& windows) { windows_ = windows; }
+    // Tests stand in for the browser here.
+    void setUrlOpener(std::function<void(const QUrl&)> opener) { openUrl_ = std::move(opener); }
+
+    void Set_Lang();
+
+    static QUrl homePage();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Layout; // where each control stands and which entries it shows
+
+    void startUp(const std::filesystem::path& programDir);
+    void layOut();
+    void showConfigurationLabels();
+    void Btn_Click(QAbstractButton* button);
+    void Create_New_Project();
+    void Open_Project();
+
+    ProgramState& state_;
+    Messages& messages_;
+    MessageBoxes& boxes_;
+    Windows windows_;
+    std::function<void(const QUrl&)> openUrl_;
+
+    QLabel* L_SW_Code;
+    QLabel* L_SW_Desc;
+    QLabel* L_Begin;
+    QLabel* L_Name_Conf;
+    QLabel* L_Name_Conf_L2;
+    QLabel* LL_Update;
+    QLabel* L_Step_1;
+    QLabel* L_Step_2;
+    QLabel* L_Step_3;
+    QLabel* L_Step_4;
+    QLabel* L_Zembra;
+    QToolButton* Btn_Info;
+    QToolButton* Btn_Opz;
+    QToolButton* Btn_Close;
+    QPushButton* Btn_New;
+    QPushButton* Btn_Open;
+    QPushButton* Btn_Prm_Gen;
+    QPushButton* Btn_LoRaWAN_Access;
+    QPushButton* Btn_CreateBin;
+};
+
+} // namespace velloran

@@ -1,0 +1,38 @@
+// The configurator's program entry: creates every window once, main window first, and runs the
+// event loop until the main window closes.
+
+#include "app/gui/TFNew_Project.h"
+#include "app/gui/TFOpenConf.h"
+#include "app/gui/TFVelloranFirmWare.h"
+#include "common/ProgramState.h"
+#include "common/gui/MessageBoxes.h"
+#include "params/gui/TFParGen.h"
+#include "text/Messages.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // The name titles the message boxes. It is the application name, not the display name: the window
+    // systems' platform plugins append a display name to every window title ("Set Communication —
+    // Velloran"), and each window's title reads exactly its own text.
+    QApplication::setApplicationName("Velloran");
+    using namespace velloran;
+
+    ProgramState state;
+    Messages messages;
+    QtMessageBoxes boxes;
+
+    // The main window's creation fills the state and the message table that the others read; the
+    // others follow in a fixed order and are shown modally from it.
+    TFVelloranFirmWare mainWindow(state, messages, boxes,
+                                  QApplication::applicationDirPath().toStdU16String());
+    TFVelloranFirmWare::Windows windows;
+    windows.newProject = new TFNew_Project(state, messages, boxes, &mainWindow);
+    windows.openConf = new TFOpenConf(state, messages, &mainWindow);
+    windows.parGen = new TFParGen(state, messages, boxes, &mainWindow);
+    mainWindow.attachWindows(windows);
+
+    mainWindow.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,159 @@
+#include "cli/Commands.h"
+#include "common/Defaults.h"
+#include "common/Utf.h"
+#include "compiler/DataAreaMap.h"
+#include "lorawan/Csv.h"
+#include "lorawan/ListMessageNumbers.h"
+#include "text/Messages.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velloran::cli {
+namespace {
+
+struct MapRequest {
+    std::filesystem::path projectDir;
+    bool csv = false;
+    bool strict = false;
+};
+
+std::optional<MapRequest> parseMapArguments(const Arguments& args) {
+    MapRequest request;
+    bool haveDir = false;
+    for (const std::string& arg : args) {
+        if (arg == "--csv")
+            request.csv = true;
+        else if (arg == "--strict")
+            request.strict = true;
+        else if (!arg.starts_with("--") && !haveDir) {
+            request.projectDir = arg;
+            haveDir = true;
+        } else
+            return std::nullopt;
+    }
+    return haveDir ? std::optional(request) : std::nullopt;
+}
+
+std::string rangeText(int first, int last) {
+    return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
+}
+
+using Cells = std::vector<std::string>;
+
+// Columns padded to their widest cell, two blanks apart; the last column is not padded.
+void printAligned(const std::vector<Cells>& rows, std::ostream& out) {
+    std::vector<std::vector<std::size_t>> lengths;
+    std::vector<std::size_t> widths;
+    for (const Cells& row : rows) {
+        lengths.emplace_back();
+        widths.resize(std::max(widths.size(), row.size()));
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            lengths.back().push_back(utf16Length(row[i]));
+            widths[i] = std::max(widths[i], lengths.back()[i]);
+        }
+    }
+    std::string line;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        line.clear();
+        for (std::size_t i = 0; i < rows[r].size(); ++i) {
+            line += rows[r][i];
+            if (i + 1 < rows[r].size())
+                line.append(widths[i] - lengths[r][i] + 2, ' ');
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        out << line << '\n';
+    }
+}
+
+Cells tableRow(const compiler::MapEntry& entry, const Messages& messages) {
+    const bool empty = entry.byteCount <= 0;
+    return {empty ? "-" : rangeText(entry.firstByte, entry.lastByte()),
+            empty ? "-" : rangeText(entry.firstRegister(), entry.lastRegister()),
+            entry.direction(),
+            std::to_string(entry.deviceRow),
+            entry.deviceName,
+            entry.deviceEui,
+            std::to_string(entry.ruleRow),
+            entry.mnemonic,
+            entry.overlaps ? messages[msg::MapOverlapMark] : ""};
+}
+
+void printTable(const compiler::DataAreaMap& map, std::ostream& out) {
+    const Messages messages;
+    out << messages.format(Failure{
+               msg::MapSummary,
+               {DataAreaSize - 1, DataAreaSize / 2 - 1, map.diagnosticStart, map.diagnosticStart / 2}})
+        << '\n';
+    std::vector<Cells> rows{Cells{}};
+    for (int entry = msg::MapColumnFirst; entry <= msg::MapColumnLast; ++entry)
+        rows.front().push_back(messages[entry]);
+    for (const compiler::MapEntry& entry : map.entries)
+        rows.push_back(tableRow(entry, messages));
+    printAligned(rows, out);
+}
+
+std::string csvRow(const Cells& cells) {
+    return lorawan::csvLine({cells.begin(), cells.end()});
+}
+
+std::string csvEntry(const compiler::MapEntry& entry) {
+    const bool empty = entry.byteCount <= 0;
+    return csvRow({std::to_string(entry.firstRegister()), empty ? "" : std::to_string(entry.lastRegister()),
+                   std::to_string(entry.firstByte), empty ? "" : std::to_string(entry.lastByte()),
+                   std::to_string(entry.byteCount), entry.direction(), std::to_string(entry.deviceRow),
+                   entry.deviceName, entry.deviceEui, std::to_string(entry.ruleRow), entry.mnemonic,
+                   entry.overlaps ? "Y" : "N"});
+}
+
+// One row per rule and one for the start of the diagnostic area, in byte order: the register list of
+// the Modbus side.
+void printCsv(const compiler::DataAreaMap& map, std::ostream& out) {
+    out << csvRow({"FirstRegister", "LastRegister", "FirstByte", "LastByte", "Bytes", "Direction", "Device",
+                   "DeviceName", "DeviceEUI", "Rule", "Mnemonic", "Overlap"});
+    const std::string diagnostic =
+        csvRow({std::to_string(map.diagnosticStart / 2), "", std::to_string(map.diagnosticStart), "", "",
+                "Diagnostic", "", "", "", "", "", ""});
+    bool diagnosticWritten = false;
+    for (const compiler::MapEntry& entry : map.entries) {
+        if (!diagnosticWritten && entry.firstByte > map.diagnosticStart) {
+            out << diagnostic;
+            diagnosticWritten = true;
+        }
+        out << csvEntry(entry);
+    }
+    if (!diagnosticWritten)
+        out << diagnostic;
+}
+
+} // namespace
+
+int runMap(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const auto request = parseMapArguments(args);
+    if (!request) {
+        err << "Usage: velloran-cli map PROJECT_DIR [--csv] [--strict]\n";
+        return 2;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(request->projectDir, error)) {
+        err << "velloran-cli: no project folder \"" << request->projectDir.string() << "\"\n";
+        return 2;
+    }
+    const auto map = compiler::Data_Area_Map(request->projectDir);
+    if (!map) {
+        printFailure(err, map.error());
+        return 1;
+    }
+    if (request->csv)
+        printCsv(map.value(), out);
+    else
+        printTable(map.value(), out);
+    for (const Failure& warning : map.value().warnings)
+        printFailure(err, warning);
+    return request->strict && !map.value().warnings.empty() ? 1 : 0;
+}
+
+} // namespace velloran::cli

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "common/RunState.h"
+#include "common/Settings.h"
+
+namespace velloran {
+
+// The one program-wide state every window reads: the saved settings and the run's own state.
+struct ProgramState {
+    Settings settings;
+    RunState run;
+
+    bool projectOpen() const { return run.projectOpen(); }
+};
+
+} // namespace velloran

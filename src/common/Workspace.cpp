@@ -1,0 +1,43 @@
+#include "common/Workspace.h"
+
+#include <fstream>
+#include <random>
+#include <string>
+#include <system_error>
+
+namespace velloran {
+
+namespace fs = std::filesystem;
+
+fs::path shippedContentDir(const fs::path& programDir) {
+    return programDir.parent_path() / "share" / "velloran";
+}
+
+bool folderTakesNewFiles(const fs::path& dir) {
+    // a name of its own, so that two programs starting together do not remove each other's probe
+    const fs::path probe = dir / (".velloran-probe-" + std::to_string(std::random_device{}()));
+    bool created = false;
+    {
+        std::ofstream file(probe, std::ios::binary | std::ios::trunc);
+        created = file.is_open() && file.put('\n') && file.flush();
+    }
+    std::error_code ignored;
+    fs::remove(probe, ignored);
+    return created;
+}
+
+fs::path chooseWorkspaceDir(const fs::path& programDir, const fs::path& userDataDir) {
+    std::error_code error;
+    const bool installed = fs::is_directory(shippedContentDir(programDir), error);
+    return !installed && folderTakesNewFiles(programDir) ? programDir : userDataDir;
+}
+
+void createWorkspaceFolder(const fs::path& folder, const fs::path& shippedFolder) {
+    std::error_code error;
+    if (fs::exists(folder, error) || !fs::create_directories(folder, error))
+        return;
+    if (fs::is_directory(shippedFolder, error))
+        fs::copy(shippedFolder, folder, fs::copy_options::recursive | fs::copy_options::skip_existing, error);
+}
+
+} // namespace velloran

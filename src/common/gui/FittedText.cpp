@@ -1,0 +1,29 @@
+#include "common/gui/FittedText.h"
+
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QLabel>
+
+namespace velloran {
+namespace {
+
+QString elided(const QWidget* widget, const QString& text, int width) {
+    return QFontMetrics(widget->font()).elidedText(text, Qt::ElideRight, width);
+}
+
+} // namespace
+
+void showFitted(QLabel* label, const QString& text, int width) {
+    const QString shown = elided(label, text, width);
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+    label->adjustSize();
+}
+
+void showFitted(QAbstractButton* button, const QString& caption, const QString& hint, int padding) {
+    const QString shown = elided(button, caption, button->width() - 2 * padding);
+    button->setText(shown);
+    button->setToolTip(shown == caption ? hint : caption + '\n' + hint);
+}
+
+} // namespace velloran

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "common/Result.h"
+#include "compiler/GatewayRulesReader.h"
+#include "compiler/TLoRaWAN_Infos.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velloran::compiler {
+
+// One compiled rule's share of the converter's data area: the bytes an uplink rule writes or a
+// downlink rule reads. The Modbus side sees the area as 16-bit registers, byte b in register b / 2.
+struct MapEntry {
+    int deviceRow = 0; // device table row, from 1
+    std::string deviceName;
+    std::string deviceEui; // 16 hexadecimal digits, as the image holds them
+    bool downlink = false;
+    int ruleRow = 0; // row in the rule table of its direction, from 1
+    std::string mnemonic;
+    int firstByte = 0;
+    int byteCount = 0;
+    bool overlaps = false; // an uplink rule whose bytes another uplink rule also writes
+
+    int lastByte() const { return firstByte + byteCount - 1; }
+    int firstRegister() const { return firstByte / 2; }
+    int lastRegister() const { return lastByte() / 2; }
+    const char* direction() const { return downlink ? "DownLink" : "UpLink"; }
+};
+
+struct DataAreaMap {
+    int diagnosticStart = 0;       // first byte of the diagnostic area
+    std::vector<MapEntry> entries; // by first byte, then in the order of the image's rule table
+    // Uplink rules that write the same bytes (of different devices, or of one device on the same port
+    // with the same test, so that one frame triggers both), and rules reaching past the area's end.
+    std::vector<Failure> warnings;
+};
+
+// The map of a compiled container; `origins` tells where its devices and rules stand in the document.
+DataAreaMap dataAreaMap(const TLoRaWAN_Infos& infos, const GatewayRulesOrigins& origins);
+
+// Reads the project's documents as the compiler does and maps what the images would do.
+Result<DataAreaMap> Data_Area_Map(const std::filesystem::path& projectDir);
+
+} // namespace velloran::compiler

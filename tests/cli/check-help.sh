@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# check-help.sh CLI MAN_PAGE VERSION
+set -euo pipefail
+cli=$1 man_page=$2 version=$3
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+listing=$("$cli" --help)
+# the command list: the indented lines between "Commands:" and the next blank line
+commands=$(sed -n '/^Commands:/,/^$/{/^  /s/^  \([a-z-]*\).*/\1/p}' <<<"$listing")
+[ -n "$commands" ] || fail "--help lists no command"
+grep -q "^  2  " <<<"$listing" || fail "--help does not explain exit code 2"
+
+for command in $commands; do
+    for asking in "$command --help" "$command -h" "help $command"; do
+        # shellcheck disable=SC2086 # the words of $asking are separate arguments
+        if ! text=$("$cli" $asking); then
+            fail "\"$asking\" does not exit 0"
+            continue
+        fi
+        [[ $(head -n 1 <<<"$text") == "Usage: velloran-cli $command"* ]] || fail "\"$asking\" does not start with its usage"
+    done
+    grep -q "^Example:" <<<"$text" || fail "$command --help gives no example"
+    grep -q "^  velloran-cli $command" <<<"$text" || fail "the example of $command does not run $command"
+    grep -q "^  1  " <<<"$text" || fail "$command --help does not explain the exit codes"
+    grep -q "^\\\\fB$command\\\\fR" "$man_page" || fail "the man page has no entry for $command"
+done
+
+[ "$("$cli" --version)" = "velloran-cli $version" ] || fail "--version does not print $version"
+
+echo "$(wc -w <<<"$commands") commands checked, $failures failures"
+[ "$failures" -eq 0 ]

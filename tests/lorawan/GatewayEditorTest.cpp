@@ -1,0 +1,381 @@
+#include "lorawan/GatewayEditor.h"
+
+#include "GatewayXml.h"
+#include "common/MessageNumbers.h"
+#include "lorawan/GatewayMessageNumbers.h"
+#include "support/CaseName.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace velloran {
+namespace {
+
+// Answers questions from a script (No when it runs out) and records every box.
+class ScriptedQuestions final : public GridQuestions {
+public:
+    bool ask(const std::vector<Failure>& lines) override {
+        asked.push_back(lines);
+        if (answers.empty())
+            return false;
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
+    void refuse(const Failure& error) override { refused.push_back(error); }
+
+    std::deque<bool> answers;
+    std::vector<std::vector<Failure>> asked;
+    std::vector<Failure> refused;
+};
+
+const std::string OTAA = "Over-the-Air Activation [OTAA]";
+const std::string ABP = "Activation by Personalization [ABP]";
+
+// Device i named "d<i>" with i uplink rules named "u<i>.<k>".
+std::string numberedDevice(int i, const std::string& method = ABP) {
+    std::string uplinks;
+    for (int k = 1; k <= i; ++k)
+        uplinks += test::ruleXml(
+            test::with(test::CompleteUplink, "Mnemonic", "u" + std::to_string(i) + "." + std::to_string(k)));
+    auto attributes = test::with(test::CompleteDevice, "DeviceName", "d" + std::to_string(i));
+    attributes = test::with(attributes, "DeviceEUI", "70B3D57ED000000" + std::to_string(i));
+    return test::deviceXml(test::with(attributes, "ActivationMethod", method), uplinks,
+                           test::ruleXml(test::CompleteDownlink));
+}
+
+class Editor : public ::testing::Test {
+protected:
+    GatewayLoad open(const std::string& document, const std::string& parGen = "") {
+        if (!parGen.empty())
+            dir.write("ParGen.xml", parGen);
+        dir.write("LoRaWAN_Gateway.xml", document);
+        return editor.open(dir.path());
+    }
+    void openDevices(int count) {
+        std::string list;
+        for (int i = 1; i <= count; ++i)
+            list += numberedDevice(i);
+        ASSERT_TRUE(open(test::gatewayXml(list)).complete());
+    }
+    const std::string& cell(GridId id, int row, int column) const {
+        return editor.grid(id).text(row, column);
+    }
+    bool readOnly(int row, int column) const { return editor.grid(DeviceGrid).at(row, column).readOnly; }
+    std::string fileText() const { return test::readFile(dir.path() / "LoRaWAN_Gateway.xml"); }
+    void type(GridId id, int row, int column, const std::string& text) {
+        editor.Grid_Enter(id);
+        ASSERT_TRUE(editor.setCell(id, row, column, text));
+        editor.Grid_Exit(id);
+    }
+
+    test::TempDir dir;
+    RowClipboard clipboard;
+    GatewayEditor editor{clipboard};
+    ScriptedQuestions questions;
+};
+
+constexpr int Mnemonic = 10; // of both rule tables
+constexpr int DeviceName = 4;
+
+TEST_F(Editor, OpeningShowsTheRecordsTheFirstDevicesRulesAndTheKeyCells) {
+    ASSERT_TRUE(open(test::gatewayXml(numberedDevice(1, OTAA) + numberedDevice(2))).complete());
+    EXPECT_EQ(cell(DeviceGrid, 0, DeviceName), "d1");
+    EXPECT_EQ(cell(DeviceGrid, 0, EnableColumn), "Y");
+    EXPECT_EQ(cell(UplinkGrid, 0, Mnemonic), "u1.1");
+    EXPECT_EQ(cell(UplinkGrid, 1, EnableColumn), "Y") << "a cleared rule row";
+    EXPECT_EQ(cell(DownlinkGrid, 0, 5), "Y");
+    EXPECT_EQ(cell(DownlinkGrid, 1, 5), "N");
+    EXPECT_TRUE(readOnly(0, NetSessKeyColumn) && readOnly(0, AppSessKeyColumn) && !readOnly(0, AppKeyColumn));
+    EXPECT_TRUE(!readOnly(1, NetSessKeyColumn) && !readOnly(1, AppSessKeyColumn) &&
+                readOnly(1, AppKeyColumn));
+    EXPECT_TRUE(readOnly(2, AppKeyColumn)) << "a row without method is treated as ABP";
+    EXPECT_EQ(editor.lastGrid(), DeviceGrid);
+    EXPECT_FALSE(editor.changed());
+}
+
+TEST_F(Editor, ChoosingTheMethodSwapsWhichKeysMayBeTyped) {
+    openDevices(1);
+    EXPECT_FALSE(editor.setCell(DeviceGrid, 0, AppKeyColumn, "1"));
+    ASSERT_TRUE(editor.setCell(DeviceGrid, 0, ActMethodColumn, OTAA));
+    EXPECT_TRUE(editor.setCell(DeviceGrid, 0, AppKeyColumn, "1"));
+    EXPECT_FALSE(editor.setCell(DeviceGrid, 0, NetSessKeyColumn, "1"));
+    ASSERT_TRUE(editor.setCell(DeviceGrid, 0, ActMethodColumn, ABP));
+    EXPECT_TRUE(editor.setCell(DeviceGrid, 0, AppSessKeyColumn, "1"));
+    EXPECT_TRUE(editor.changed());
+}
+
+TEST_F(Editor, ReopeningAnotherProjectShowsNothingOfThePreviousOne) {
+    openDevices(3);
+    test::TempDir other;
+    editor.open(other.path());
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(editor.grid(DeviceGrid).rowTexts(row),
+                  (std::vector<std::string>{"Y", "", "", "", "", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(editor.devices()[0], TDeviceLoRa{});
+}
+
+TEST_F(Editor, DeletingDeviceRowThreeOfFiveMovesTheRestUpWithTheirRules) {
+    openDevices(5);
+    questions.answers = {true};
+    editor.deleteRow(2, questions);
+    EXPECT_EQ(questions.asked, (std::vector<std::vector<Failure>>{{{3346, {3}}}}));
+    EXPECT_EQ(cell(DeviceGrid, 2, DeviceName), "d4");
+    EXPECT_EQ(cell(DeviceGrid, 3, DeviceName), "d5");
+    EXPECT_EQ(cell(DeviceGrid, 4, DeviceName), "");
+    EXPECT_EQ(editor.devices()[2].UpLinkRules.size(), 4u);
+    EXPECT_EQ(editor.devices()[3].UpLinkRules.size(), 5u);
+    EXPECT_EQ(editor.devices()[4], TDeviceLoRa{});
+    EXPECT_EQ(editor.shownDevice(), 2);
+    EXPECT_EQ(cell(UplinkGrid, 3, Mnemonic), "u4.4") << "the rule tables show the device now in row 3";
+    EXPECT_EQ(cell(DeviceGrid, 999, EnableColumn), "Y");
+}
+
+TEST_F(Editor, AnsweringNoDeletesNothing) {
+    openDevices(2);
+    editor.deleteRow(0, questions);
+    EXPECT_EQ(cell(DeviceGrid, 0, DeviceName), "d1");
+    EXPECT_EQ(editor.devices()[0].DeviceName, "d1");
+    EXPECT_FALSE(editor.changed());
+}
+
+TEST_F(Editor, InsertingAboveADeviceWithRulesLeavesItsRulesWithIt) {
+    openDevices(2);
+    ASSERT_TRUE(editor.selectDevice(1, questions));
+    editor.insertRow(1, questions);
+    EXPECT_TRUE(questions.asked.empty());
+    EXPECT_EQ(cell(DeviceGrid, 1, DeviceName), "");
+    EXPECT_EQ(cell(DeviceGrid, 2, DeviceName), "d2");
+    EXPECT_EQ(editor.devices()[1], TDeviceLoRa{});
+    EXPECT_EQ(editor.devices()[2].UpLinkRules.size(), 2u);
+    EXPECT_EQ(editor.shownDevice(), 1);
+    EXPECT_EQ(cell(UplinkGrid, 0, Mnemonic), "") << "the new device has no rules";
+}
+
+TEST_F(Editor, InsertingAsksBeforePushingALastRowWithDataOut) {
+    openDevices(1);
+    type(DeviceGrid, 999, DeviceName, "last");
+    editor.insertRow(0, questions);
+    EXPECT_EQ(questions.asked, (std::vector<std::vector<Failure>>{{{msg::LastRowPushedOut, {1000}}}}));
+    EXPECT_EQ(cell(DeviceGrid, 0, DeviceName), "d1") << "No inserts nothing";
+
+    editor.Grid_Enter(UplinkGrid);
+    type(UplinkGrid, 1023, Mnemonic, "last rule");
+    questions.answers = {true};
+    editor.insertRow(0, questions);
+    EXPECT_EQ(questions.asked.back(), (std::vector<Failure>{{msg::LastRowPushedOut, {1024}}}));
+    EXPECT_EQ(cell(UplinkGrid, 1, Mnemonic), "u1.1");
+}
+
+TEST_F(Editor, DeletingARuleRowKeepsTheOthersInOrder) {
+    openDevices(3);
+    ASSERT_TRUE(editor.selectDevice(2, questions));
+    editor.Grid_Enter(UplinkGrid);
+    questions.answers = {true};
+    editor.deleteRow(1, questions);
+    EXPECT_EQ(questions.asked, (std::vector<std::vector<Failure>>{{{3347, {2}}}}));
+    ASSERT_EQ(editor.devices()[2].UpLinkRules.size(), 2u);
+    EXPECT_EQ(editor.devices()[2].UpLinkRules[1].Mnemonic, "u3.3");
+    EXPECT_EQ(cell(UplinkGrid, 1023, EnableColumn), "Y");
+}
+
+// A rule table is copied into the records as far as its first row that ends the list.
+struct StopCase {
+    const char* name;
+    GridId grid;
+    int column; // the one cell typed into the second row, after emptying it
+    bool endsList;
+};
+
+class EditorStopRow : public Editor, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(EditorStopRow, EndsTheListWhenItsKeyCellsAreBlank) {
+    const auto& c = GetParam();
+    ASSERT_TRUE(open(test::gatewayXml(test::deviceXml(
+                         test::CompleteDevice,
+                         test::ruleXml(test::CompleteUplink) + test::ruleXml(test::CompleteUplink) +
+                             test::ruleXml(test::CompleteUplink),
+                         test::ruleXml(test::CompleteDownlink) + test::ruleXml(test::CompleteDownlink) +
+                             test::ruleXml(test::CompleteDownlink))))
+                    .complete());
+    editor.Grid_Enter(c.grid);
+    for (int column = 2; column <= Mnemonic; ++column) {
+        if (editor.grid(c.grid).kind(column) == CellKind::Text) {
+            ASSERT_TRUE(editor.setCell(c.grid, 1, column, column == c.column ? "7" : " "));
+        }
+    }
+    editor.Grid_Exit(c.grid);
+    const auto& rules =
+        c.grid == UplinkGrid ? editor.devices()[0].UpLinkRules : editor.devices()[0].DownLinkRules;
+    EXPECT_EQ(rules.size(), c.endsList ? 1u : 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorStopRow,
+    ::testing::Values(StopCase{"UplinkOnlyMnemonic", UplinkGrid, Mnemonic, true},
+                      StopCase{"UplinkStartTestKeepsGoing", UplinkGrid, StartTestColumn, false},
+                      StopCase{"UplinkPortKeepsGoing", UplinkGrid, PortColumn, false},
+                      StopCase{"DownlinkOnlyMnemonic", DownlinkGrid, Mnemonic, true},
+                      StopCase{"DownlinkPortKeepsGoing", DownlinkGrid, PortColumn, false}),
+    test::CaseName{});
+
+TEST_F(Editor, RowsAfterAStopAreNamedBeforeAnotherDeviceIsShown) {
+    openDevices(2);
+    editor.Grid_Enter(UplinkGrid);
+    editor.insertRow(0, questions); // row 1 blank: the rule of row 2 is no longer kept
+    type(UplinkGrid, 3, Mnemonic, "typed");
+    type(UplinkGrid, 4, PortColumn, "9");
+    type(UplinkGrid, 5, Mnemonic, "more");
+    EXPECT_TRUE(editor.devices()[0].UpLinkRules.empty());
+
+    EXPECT_FALSE(editor.selectDevice(1, questions));
+    EXPECT_EQ(questions.asked.back(), (std::vector<Failure>{{msg::UplinkRowsNotKept, {1, "2, 4-6"}}}));
+    EXPECT_EQ(editor.shownDevice(), 0);
+    EXPECT_EQ(editor.goBackTo()->grid, UplinkGrid);
+    EXPECT_EQ(editor.goBackTo()->row, 0);
+    EXPECT_EQ(cell(UplinkGrid, 1, Mnemonic), "u1.1") << "going back keeps the table as it was";
+
+    type(UplinkGrid, 0, PortColumn, "4"); // fixed: the list runs on to row 3
+    questions.answers = {true};
+    EXPECT_TRUE(editor.selectDevice(1, questions));
+    EXPECT_EQ(questions.asked.back(), (std::vector<Failure>{{msg::UplinkRowsNotKept, {3, "4-6"}}}));
+    ASSERT_EQ(editor.devices()[0].UpLinkRules.size(), 2u);
+    EXPECT_EQ(editor.devices()[0].UpLinkRules[1].Mnemonic, "u1.1");
+}
+
+TEST_F(Editor, CopyRowPastesOnlyIntoItsOwnTable) {
+    openDevices(2);
+    editor.Grid_Enter(UplinkGrid);
+    editor.copyRow(0);
+    editor.Grid_Enter(DownlinkGrid);
+    editor.pasteRow(1, questions);
+    editor.Grid_Enter(DeviceGrid);
+    editor.pasteRow(2, questions);
+    EXPECT_EQ(questions.refused, (std::vector<Failure>{{1502, {}}, {1502, {}}}));
+    EXPECT_EQ(editor.devices()[0].DownLinkRules.size(), 1u);
+}
+
+TEST_F(Editor, PasteRefusesAClipboardAnotherTableFilledSinceTheCopy) {
+    openDevices(1);
+    editor.copyRow(0);
+    GatewayEditor other{clipboard};
+    other.Grid_Enter(UplinkGrid);
+    other.copyRow(0);
+    editor.pasteRow(1, questions);
+    EXPECT_EQ(questions.refused, (std::vector<Failure>{{1501, {}}}));
+    EXPECT_EQ(cell(DeviceGrid, 1, DeviceName), "");
+}
+
+TEST_F(Editor, PasteAsksOnlyWhenTheRowHoldsText) {
+    openDevices(1);
+    editor.Grid_Enter(UplinkGrid);
+    editor.copyRow(0);
+    ASSERT_TRUE(editor.setCell(UplinkGrid, 1, EnableColumn, "N")); // only check boxes differ
+    editor.pasteRow(1, questions);
+    EXPECT_TRUE(questions.asked.empty());
+    EXPECT_EQ(editor.devices()[0].UpLinkRules.size(), 2u);
+
+    editor.pasteRow(0, questions);
+    EXPECT_EQ(questions.asked, (std::vector<std::vector<Failure>>{{{1500, {}}}}));
+    type(UplinkGrid, 2, Mnemonic, "kept");
+    editor.pasteRow(2, questions);
+    EXPECT_EQ(cell(UplinkGrid, 2, Mnemonic), "kept") << "No pastes nothing";
+}
+
+TEST_F(Editor, PastedDeviceRowTakesTheKeyCellsOfItsMethod) {
+    ASSERT_TRUE(open(test::gatewayXml(numberedDevice(1, OTAA))).complete());
+    ASSERT_TRUE(editor.setCell(DeviceGrid, 0, EnableColumn, "N"));
+    editor.copyRow(0);
+    editor.pasteRow(1, questions);
+    EXPECT_TRUE(readOnly(1, NetSessKeyColumn) && !readOnly(1, AppKeyColumn));
+    EXPECT_EQ(editor.devices()[1].DeviceName, "d1");
+    EXPECT_FALSE(editor.devices()[1].Enable);
+    EXPECT_TRUE(editor.devices()[1].UpLinkRules.empty()) << "a pasted row brings no rules";
+}
+
+TEST_F(Editor, OkSavesWhatTheTablesHold) {
+    openDevices(2);
+    type(DeviceGrid, 1, DeviceName, "renamed");
+    ASSERT_TRUE(editor.selectDevice(1, questions));
+    type(UplinkGrid, 0, Mnemonic, "edited");
+    ASSERT_TRUE(editor.confirm(questions));
+    EXPECT_TRUE(questions.asked.empty());
+    DeviceList saved;
+    ASSERT_TRUE(Load_Configuration(saved, dir.path() / "LoRaWAN_Gateway.xml", true).complete());
+    EXPECT_EQ(saved[1].DeviceName, "renamed");
+    EXPECT_EQ(saved[1].UpLinkRules[0].Mnemonic, "edited");
+    EXPECT_EQ(saved[1].UpLinkRules.size(), 2u);
+}
+
+TEST_F(Editor, OkRefusesInvalidRecordsAndWritesNothing) {
+    openDevices(1);
+    const std::string before = fileText();
+    type(DeviceGrid, 0, DeviceEUIColumn, "1");
+    EXPECT_FALSE(editor.confirm(questions));
+    EXPECT_EQ(questions.refused, (std::vector<Failure>{{5485, {1}}}));
+    EXPECT_EQ(fileText(), before);
+}
+
+TEST_F(Editor, OkNamesDevicesAfterABlankEUIAndGoesBackOnNo) {
+    openDevices(3);
+    const std::string before = fileText();
+    type(DeviceGrid, 1, DeviceEUIColumn, "");
+    EXPECT_FALSE(editor.confirm(questions));
+    EXPECT_EQ(questions.asked.back(), (std::vector<Failure>{{msg::DeviceRowsNotSaved, {2, "2-3"}}}));
+    EXPECT_EQ(editor.goBackTo()->row, 1);
+    EXPECT_EQ(fileText(), before);
+    questions.answers = {true};
+    EXPECT_TRUE(editor.confirm(questions));
+    EXPECT_EQ(savedDeviceCount([&] {
+                  DeviceList saved;
+                  Load_Configuration(saved, dir.path() / "LoRaWAN_Gateway.xml", true);
+                  return saved;
+              }()),
+              1);
+}
+
+TEST_F(Editor, FileNotReadWholeIsReplacedOnlyWhenConfirmed) {
+    const std::string document = test::gatewayXml(numberedDevice(1) + "<LoRaWAN_Device/>");
+    ASSERT_FALSE(open(document).complete());
+    EXPECT_FALSE(editor.confirm(questions));
+    ASSERT_EQ(questions.asked.size(), 1u);
+    EXPECT_EQ(questions.asked[0][0].message, msg::FileUnreadableAtOpening);
+    EXPECT_EQ(questions.asked[0][1].message, msg::ReplaceWithValuesShown);
+    EXPECT_EQ(fileText(), document);
+    questions.answers = {true};
+    EXPECT_TRUE(editor.confirm(questions));
+    EXPECT_NE(fileText(), document);
+}
+
+TEST_F(Editor, EndNodeRulesBelongToRecordZeroAndRowButtonsActOnTheFirstTab) {
+    ASSERT_TRUE(open(test::gatewayXml(numberedDevice(1) + numberedDevice(2)),
+                     test::parGenXml("<LoRaWAN_Mode>End Node</LoRaWAN_Mode>"))
+                    .complete());
+    EXPECT_FALSE(editor.modeMaster());
+    EXPECT_EQ(editor.lastGrid(), DownlinkGrid);
+    EXPECT_EQ(cell(DeviceGrid, 1, DeviceName), "");
+    questions.answers = {true};
+    editor.insertRow(0, questions);
+    EXPECT_EQ(editor.devices()[0].DownLinkRules.size(), 0u) << "the inserted blank row ends the list";
+    type(DownlinkGrid, 0, PortColumn, "8");
+    EXPECT_EQ(editor.devices()[0].DownLinkRules.size(), 2u);
+    EXPECT_FALSE(editor.confirm(questions));
+    EXPECT_EQ(questions.refused, (std::vector<Failure>{{5509, {1, 1}}}))
+        << "the container's rules are checked";
+    for (int column : {3, 4, 9})
+        type(DownlinkGrid, 0, column, "1");
+    ASSERT_TRUE(editor.confirm(questions));
+    DeviceList saved;
+    ASSERT_TRUE(Load_Configuration(saved, dir.path() / "LoRaWAN_Gateway.xml", false).complete());
+    EXPECT_EQ(saved[0].DownLinkRules[0].Port, "8");
+}
+
+TEST(RowRanges, RunsOfRowsShrinkToRanges) {
+    EXPECT_EQ(rowRanges({3}), "3");
+    EXPECT_EQ(rowRanges({3, 5, 6, 7, 9, 10}), "3, 5-7, 9-10");
+}
+
+} // namespace
+} // namespace velloran

@@ -1,0 +1,318 @@
+#include "lorawan/GatewayValidation.h"
+
+#include "support/CaseName.h"
+#include "support/FailureText.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace velloran {
+namespace {
+
+struct HexCase {
+    const char* name;
+    std::string text;
+    int digits;
+    int expected;
+};
+
+class CheckStringHexCases : public ::testing::TestWithParam<HexCase> {};
+
+TEST_P(CheckStringHexCases, JudgesLengthFirstThenDigits) {
+    EXPECT_EQ(CheckStringHex(GetParam().text, GetParam().digits), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckStringHexCases,
+                         ::testing::Values(HexCase{"Valid", "0123456789ABCDEF", 16, 0},
+                                           HexCase{"LowerCaseWithBlanksAround", " 0123456789abcdef\t", 16, 0},
+                                           HexCase{"TooShort", "0123456789ABCDE", 16, 1},
+                                           HexCase{"TooLongEvenIfNotHex", "GGGGGGGGG", 8, 1},
+                                           HexCase{"LetterG", "0123456789ABCDEG", 16, 2},
+                                           HexCase{"BlankInside", "0123 567", 8, 2},
+                                           HexCase{"HexPrefixIsNotADigit", "0x12", 4, 2},
+                                           HexCase{"EmptyForZeroDigits", "", 0, 0},
+                                           HexCase{"NonAsciiCountsAsOneCharacter", "12\xC3\xA9", 3, 2}),
+                         test::CaseName{});
+
+// A device that passes every check, with one uplink and one downlink rule that pass too.
+DeviceList validDevices() {
+    DeviceList devices;
+    TDeviceLoRa& device = devices[0];
+    device.DeviceEUI = "70B3D57ED0000001";
+    device.JoinEUI = "0000000000000000";
+    device.ActMethod = "Activation by Personalization [ABP]";
+    device.NetSessKey = "000102030405060708090A0B0C0D0E0F";
+    device.AppSessKey = "101112131415161718191A1B1C1D1E1F";
+    device.DevAdd = "26011BDA";
+    device.DiagTimeOut = "60000";
+    TRuleLoRa uplink;
+    uplink.Port = "2";
+    uplink.StartBit = "0";
+    uplink.NumBits = "4";
+    uplink.PosBit = "10";
+    device.UpLinkRules = {uplink};
+    TRuleLoRa downlink;
+    downlink.Port = "3";
+    downlink.StartBit = "1";
+    downlink.NumBits = "2";
+    downlink.PosBit = "20";
+    device.DownLinkRules = {downlink};
+    return devices;
+}
+
+using Edit = std::function<void(DeviceList&)>;
+
+struct CheckCase {
+    const char* name;
+    Edit edit;
+    std::optional<Failure> expected;
+    bool modeMaster = true;
+};
+
+class CheckDataCases : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckDataCases, GivesTheFirstFailure) {
+    DeviceList devices = validDevices();
+    GetParam().edit(devices);
+    EXPECT_EQ(Check_Data(devices, GetParam().modeMaster), GetParam().expected);
+}
+
+TEST_P(CheckDataCases, ListingEveryFailureStartsWithTheFirst) {
+    DeviceList devices = validDevices();
+    GetParam().edit(devices);
+    const auto all = allGatewayCheckFailures(devices, GetParam().modeMaster);
+    EXPECT_EQ(all.empty(), !GetParam().expected);
+    if (!all.empty()) {
+        EXPECT_EQ(all.front(), GetParam().expected);
+    }
+}
+
+TDeviceLoRa& device(DeviceList& devices) {
+    return devices[0];
+}
+TRuleLoRa& up(DeviceList& devices) {
+    return devices[0].UpLinkRules[0];
+}
+TRuleLoRa& down(DeviceList& devices) {
+    return devices[0].DownLinkRules[0];
+}
+void otaa(DeviceList& devices) {
+    device(devices).ActMethod = "Over-the-Air Activation [OTAA]";
+    device(devices).NetSessKey.clear();
+    device(devices).AppSessKey.clear();
+    device(devices).AppKey = "2B7E151628AED2A6ABF7158809CF4F3C";
+}
+void hexTest(DeviceList& devices, std::string length, std::string value) {
+    up(devices).StartTest = "0";
+    up(devices).LenTest = std::move(length);
+    up(devices).HexTest = true;
+    up(devices).ValueTest = std::move(value);
+}
+void textTest(DeviceList& devices, std::string length, std::string value) {
+    hexTest(devices, std::move(length), std::move(value));
+    up(devices).HexTest = false;
+}
+
+Failure device1(int message) {
+    return {message, {1}};
+}
+Failure rule11(int message, std::vector<FailureArg> more = {}) {
+    Failure failure{message, {1, 1}};
+    failure.args.insert(failure.args.end(), more.begin(), more.end());
+    return failure;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, CheckDataCases,
+    ::testing::Values(
+        CheckCase{"ValidDevice", [](DeviceList&) {}, std::nullopt},
+        CheckCase{"BlankEUISkipsTheRecordAndItsRules",
+                  [](DeviceList& d) {
+                      d[1] = d[0];
+                      d[1].DeviceEUI = "  ";
+                      d[1].JoinEUI = "bad";
+                      d[1].UpLinkRules[0].Port = "x";
+                      d[2] = d[0];
+                  },
+                  std::nullopt},
+        CheckCase{"LowerCaseEUIAfterABlank", [](DeviceList& d) { device(d).DeviceEUI = " 70b3d57ed0000001"; },
+                  std::nullopt},
+        CheckCase{"EUIOf15Digits", [](DeviceList& d) { device(d).DeviceEUI = "70B3D57ED000001"; },
+                  device1(5485)},
+        CheckCase{"EUIWithG", [](DeviceList& d) { device(d).DeviceEUI = "70B3D57ED000000G"; }, device1(5486)},
+        CheckCase{"DisabledDeviceIsChecked",
+                  [](DeviceList& d) {
+                      device(d).Enable = false;
+                      device(d).DeviceEUI = "70B3D57ED000001";
+                  },
+                  device1(5485)},
+        CheckCase{"JoinEUILength", [](DeviceList& d) { device(d).JoinEUI = ""; }, device1(5487)},
+        CheckCase{"JoinEUIDigits", [](DeviceList& d) { device(d).JoinEUI = "000000000000000x"; },
+                  device1(5488)},
+        CheckCase{"NoMethod", [](DeviceList& d) { device(d).ActMethod = " "; }, device1(5489)},
+        CheckCase{"ABPNeedsNoApplicationKey", [](DeviceList& d) { device(d).AppKey = "junk"; }, std::nullopt},
+        CheckCase{"ABPNetworkKeyLength", [](DeviceList& d) { device(d).NetSessKey.pop_back(); },
+                  device1(5490)},
+        CheckCase{"ABPNetworkKeyDigits", [](DeviceList& d) { device(d).NetSessKey[0] = 'Z'; }, device1(5491)},
+        CheckCase{"ABPApplicationSessionKeyLength", [](DeviceList& d) { device(d).AppSessKey += "0"; },
+                  device1(5492)},
+        CheckCase{"ABPApplicationSessionKeyDigits", [](DeviceList& d) { device(d).AppSessKey[5] = '-'; },
+                  device1(5493)},
+        CheckCase{"OTAANeedsNoSessionKeys", otaa, std::nullopt},
+        CheckCase{"OTAAApplicationKeyLength",
+                  [](DeviceList& d) {
+                      otaa(d);
+                      device(d).AppKey.clear();
+                  },
+                  device1(5494)},
+        CheckCase{"OTAAApplicationKeyDigits",
+                  [](DeviceList& d) {
+                      otaa(d);
+                      device(d).AppKey[31] = 'q';
+                  },
+                  device1(5495)},
+        CheckCase{"MethodOtherThanABPExactlyNeedsApplicationKey",
+                  [](DeviceList& d) { device(d).ActMethod = "activation by personalization [abp]"; },
+                  device1(5494)},
+        CheckCase{"AddressLength", [](DeviceList& d) { device(d).DevAdd = "26011BD"; }, device1(5496)},
+        CheckCase{"AddressDigits", [](DeviceList& d) { device(d).DevAdd = "26011BDX"; }, device1(5514)},
+        CheckCase{"TimeOutEmpty", [](DeviceList& d) { device(d).DiagTimeOut.clear(); }, device1(5497)},
+        CheckCase{"TimeOutLargest", [](DeviceList& d) { device(d).DiagTimeOut = "4294967295"; },
+                  std::nullopt},
+        CheckCase{"TimeOutTooLarge", [](DeviceList& d) { device(d).DiagTimeOut = "4294967296"; },
+                  device1(5497)},
+        CheckCase{"FirstFaultWins",
+                  [](DeviceList& d) {
+                      device(d).JoinEUI = "1";
+                      device(d).DevAdd = "1";
+                      up(d).Port = "-1";
+                  },
+                  device1(5487)},
+        CheckCase{"DeviceNumberIsItsRow",
+                  [](DeviceList& d) {
+                      d[2] = d[0];
+                      d[1] = d[0];
+                      d[2].DevAdd = "";
+                  },
+                  Failure{5496, {3}}}),
+    test::CaseName{});
+
+INSTANTIATE_TEST_SUITE_P(
+    Uplinks, CheckDataCases,
+    ::testing::Values(
+        CheckCase{"DisabledRuleIsSkipped",
+                  [](DeviceList& d) {
+                      up(d).Enable = false;
+                      up(d).Port = "70000";
+                  },
+                  std::nullopt},
+        CheckCase{"PortInHexadecimal", [](DeviceList& d) { up(d).Port = "0x1F"; }, std::nullopt},
+        CheckCase{"PortWithTrailingBlank", [](DeviceList& d) { up(d).Port = "31 "; }, rule11(5498)},
+        CheckCase{"PortTooLarge", [](DeviceList& d) { up(d).Port = "65536"; }, rule11(5498)},
+        CheckCase{"RuleNumberIsItsRow",
+                  [](DeviceList& d) {
+                      auto second = up(d);
+                      second.Port = "";
+                      d[0].UpLinkRules.push_back(second);
+                  },
+                  Failure{5498, {1, 2}}},
+        CheckCase{"BlankStartTestSkipsTheTest",
+                  [](DeviceList& d) {
+                      up(d).StartTest = " ";
+                      up(d).LenTest = "x";
+                      up(d).HexTest = true;
+                      up(d).ValueTest = "any length";
+                  },
+                  std::nullopt},
+        CheckCase{"StartTestNotANumber",
+                  [](DeviceList& d) {
+                      hexTest(d, "1", "00");
+                      up(d).StartTest = "a";
+                  },
+                  rule11(5499)},
+        CheckCase{"LenTestMissing", [](DeviceList& d) { hexTest(d, "", "00"); }, rule11(5500)},
+        CheckCase{"HexValueMixedCase", [](DeviceList& d) { hexTest(d, "2", "0aBc"); }, std::nullopt},
+        CheckCase{"HexValueOfThreeDigits", [](DeviceList& d) { hexTest(d, "2", "0aB"); },
+                  rule11(5501, {2, 4})},
+        CheckCase{"HexValueDigits", [](DeviceList& d) { hexTest(d, "2", "0aBG"); }, rule11(5502)},
+        CheckCase{"TextValueTrailingBlankCounts", [](DeviceList& d) { textTest(d, "3", "ab "); },
+                  std::nullopt},
+        CheckCase{"TextValueLength", [](DeviceList& d) { textTest(d, "3", "ab"); }, rule11(5503, {3})},
+        CheckCase{"StartByteTooLarge", [](DeviceList& d) { up(d).StartBit = "501"; }, rule11(5504)},
+        CheckCase{"NumberBytesZero", [](DeviceList& d) { up(d).NumBits = "0"; }, rule11(5505, {1536})},
+        CheckCase{"PositionPastTheArea", [](DeviceList& d) { up(d).PosBit = "1536"; }, rule11(5506, {1535})},
+        CheckCase{"EndsOnTheLastByte",
+                  [](DeviceList& d) {
+                      up(d).PosBit = "1000";
+                      up(d).NumBits = "536";
+                  },
+                  std::nullopt},
+        CheckCase{"EndsPastTheLastByte",
+                  [](DeviceList& d) {
+                      up(d).PosBit = "1000";
+                      up(d).NumBits = "537";
+                  },
+                  rule11(5507, {1536})}),
+    test::CaseName{});
+
+INSTANTIATE_TEST_SUITE_P(
+    Downlinks, CheckDataCases,
+    ::testing::Values(
+        CheckCase{"Port", [](DeviceList& d) { down(d).Port = ""; }, rule11(5508)},
+        CheckCase{"StartByte", [](DeviceList& d) { down(d).StartBit = "-1"; }, rule11(5509)},
+        CheckCase{"NumberBytes", [](DeviceList& d) { down(d).NumBits = "1537"; }, rule11(5510, {1536})},
+        CheckCase{"TimeIgnoredWithoutTimer", [](DeviceList& d) { down(d).Time = ""; }, std::nullopt},
+        CheckCase{"TimeNeededWithTimer", [](DeviceList& d) { down(d).OnTimer = true; }, rule11(5511)},
+        CheckCase{"TimeTooLarge",
+                  [](DeviceList& d) {
+                      down(d).OnTimer = true;
+                      down(d).Time = "100000001";
+                  },
+                  rule11(5511)},
+        CheckCase{"Position", [](DeviceList& d) { down(d).PosBit = "x"; }, rule11(5512, {1535})},
+        CheckCase{"EndsPastTheLastByte",
+                  [](DeviceList& d) {
+                      down(d).PosBit = "1000";
+                      down(d).NumBits = "537";
+                  },
+                  rule11(5513, {1536})}),
+    test::CaseName{});
+
+// In end-node mode record 0 holds only the converter's own rules.
+INSTANTIATE_TEST_SUITE_P(
+    EndNode, CheckDataCases,
+    ::testing::Values(CheckCase{"ContainerIdentityNotChecked",
+                                [](DeviceList& d) {
+                                    TDeviceLoRa container;
+                                    container.DeviceEUI = "0000000000000000";
+                                    container.UpLinkRules = device(d).UpLinkRules;
+                                    container.DownLinkRules = device(d).DownLinkRules;
+                                    device(d) = container;
+                                },
+                                std::nullopt, false},
+                      CheckCase{"ContainerRulesChecked", [](DeviceList& d) { down(d).NumBits = ""; },
+                                rule11(5510, {1536}), false},
+                      CheckCase{"OtherRecordsIgnored", [](DeviceList& d) { d[1].DeviceEUI = "1"; },
+                                std::nullopt, false}),
+    test::CaseName{});
+
+TEST(CheckData, MessageShowsTheLengthAndTheDigits) {
+    DeviceList devices = validDevices();
+    hexTest(devices, "2", "ABC");
+    EXPECT_EQ(test::englishText(*Check_Data(devices, true)),
+              "Error Device 1, UpLink Rule 1!! Value Test must have 2 bytes (4 characters)");
+}
+
+TEST(CheckData, ListingEveryFailureGoesOnPastTheFirst) {
+    DeviceList devices = validDevices();
+    devices[0].JoinEUI = "1";
+    devices[0].UpLinkRules[0].Port = "";
+    devices[1] = devices[0];
+    devices[1].DevAdd.clear();
+    EXPECT_EQ(allGatewayCheckFailures(devices, true),
+              (std::vector<Failure>{{5487, {1}}, {5498, {1, 1}}, {5487, {2}}, {5496, {2}}, {5498, {2, 1}}}));
+}
+
+} // namespace
+} // namespace velloran
