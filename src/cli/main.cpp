@@ -30,10 +30,11 @@ constexpr Command kCommands[] = {
      "  velloran-cli texts > LANGUAGE/Deutsch.lng",
      velloran::cli::runTexts},
     {"check", "check [--all] PROJECT_DIR", "validate a project's parameters, then its gateway rules",
-     "Validates PROJECT_DIR/ParGen.xml, then LoRaWAN_Gateway.xml, as their editors do on OK, and\n"
-     "prints OK, or the first failure as the editor's error box words it. A missing ParGen.xml is\n"
-     "checked with its defaults, a missing LoRaWAN_Gateway.xml as no device; a gateway rules document\n"
-     "that cannot be read whole is an input that cannot be read.\n"
+     "Validates PROJECT_DIR/ParGen.xml as the communication editor does on OK, and its US915 sub-band\n"
+     "as compile reads it, then LoRaWAN_Gateway.xml as the gateway rules editor does, and prints OK,\n"
+     "or the first failure as the editor's error box words it. A missing ParGen.xml is checked with\n"
+     "its defaults, a missing LoRaWAN_Gateway.xml as no device; a gateway rules document that cannot\n"
+     "be read whole is an input that cannot be read.\n"
      "\n"
      "  --all   print every failing check, not only the first\n"
      "\n"
@@ -42,7 +43,8 @@ constexpr Command kCommands[] = {
      velloran::cli::runCheck},
     {"compile", "compile PROJECT_DIR", "write PROJECT_DIR/bin/bank1.bin and bank2.bin",
      "Compiles PROJECT_DIR/ParGen.xml and LoRaWAN_Gateway.xml into the two images the converter\n"
-     "loads and writes them to PROJECT_DIR/bin, both or neither.\n"
+     "loads and writes them to PROJECT_DIR/bin, both or neither. A network server setting or a US915\n"
+     "sub-band that the packet forwarder would refuse stops it, naming the element and its value.\n"
      "\n"
      "Example:\n"
      "  velloran-cli compile PROJECTS/Plant1",

@@ -117,7 +117,7 @@ const BlockCase Blocks[] = {
     BlockCase{"GatewayDocumentAndEditor", {{2200, 2207}, {2210, 2215}}},
     BlockCase{"DeviceUpdate", {{2300, 2305}}},
     BlockCase{"ListsAndMap", {{2600, 2607}, {2610, 2623}, {2630, 2643}}},
-    BlockCase{"NetworkServer", {{2500, 2503}, {2510, 2512}}},
+    BlockCase{"NetworkServer", {{2500, 2503}, {2510, 2512}, {2520, 2527}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, EnglishBlock, ::testing::ValuesIn(Blocks), test::CaseName{});
