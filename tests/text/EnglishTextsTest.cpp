@@ -118,6 +118,7 @@ const BlockCase Blocks[] = {
     BlockCase{"DeviceUpdate", {{2300, 2305}}},
     BlockCase{"ListsAndMap", {{2600, 2607}, {2610, 2623}, {2630, 2643}}},
     BlockCase{"NetworkServer", {{2500, 2503}, {2510, 2512}, {2520, 2527}}},
+    BlockCase{"OptionsAndVersionCheck", {{2400, 2400}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, EnglishBlock, ::testing::ValuesIn(Blocks), test::CaseName{});
