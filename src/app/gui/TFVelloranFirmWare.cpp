@@ -10,8 +10,10 @@
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/WindowLook.h"
 #include "common/gui/WindowTexts.h"
+#include "compiler/Banks.h"
 #include "text/LanguageFile.h"
 #include "text/Messages.h"
+#include "update/gui/TFBoot.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -238,6 +240,8 @@ void TFVelloranFirmWare::Btn_Click(QAbstractButton* button) {
     }
     if (button == Btn_Prm_Gen && windows_.parGen)
         windows_.parGen->exec();
+    if (button == Btn_CreateBin)
+        Update_Device();
 }
 
 void TFVelloranFirmWare::Create_New_Project() {
@@ -250,6 +254,23 @@ void TFVelloranFirmWare::Open_Project() {
         return;
     velloran::Open_Project(state_, windows_.openConf->Name_Conf());
     showConfigurationLabels();
+}
+
+// The updater sends the images as they are on disk: a compilation or a write that failed leaves the
+// update window shut, so that stale images are never sent.
+void TFVelloranFirmWare::Update_Device() {
+    const auto refuse = [this](const Failure& failure) {
+        boxes_.error(this, QString::fromStdString(messages_.format(failure)));
+    };
+    const auto banks = compiler::Compile_Banks(state_.run.Project_Dir);
+    if (!banks)
+        return refuse(banks.error());
+    if (const auto saved = compiler::Save_Banks(state_.run.Project_Dir, banks.value()); !saved)
+        return refuse(saved.error());
+    if (!windows_.boot)
+        return;
+    windows_.boot->Form_Type = 1;
+    windows_.boot->exec();
 }
 
 void TFVelloranFirmWare::closeEvent(QCloseEvent* event) {

@@ -15,6 +15,7 @@ namespace velloran {
 
 class MessageBoxes;
 class Messages;
+class TFBoot;
 class TFNew_Project;
 class TFOpenConf;
 struct ProgramState;
@@ -29,6 +30,7 @@ public:
         TFNew_Project* newProject = nullptr;
         TFOpenConf* openConf = nullptr;
         QDialog* parGen = nullptr;
+        TFBoot* boot = nullptr;
     };
 
     // Runs the start-up: workspace folders beside `programDir`, settings, language, last configuration.
@@ -55,6 +57,7 @@ private:
     void Btn_Click(QAbstractButton* button);
     void Create_New_Project();
     void Open_Project();
+    void Update_Device();
 
     ProgramState& state_;
     Messages& messages_;

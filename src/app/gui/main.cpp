@@ -6,8 +6,10 @@
 #include "app/gui/TFVelloranFirmWare.h"
 #include "common/ProgramState.h"
 #include "common/gui/MessageBoxes.h"
+#include "common/gui/StartProgram.h"
 #include "params/gui/TFParGen.h"
 #include "text/Messages.h"
+#include "update/gui/TFBoot.h"
 
 #include <QApplication>
 
@@ -22,6 +24,10 @@ int main(int argc, char** argv) {
     ProgramState state;
     Messages messages;
     QtMessageBoxes boxes;
+    // the update window's helpers outlive the windows, which are destroyed with the main window
+    const auto echo = update::systemEchoClient();
+    update::SteadyPacer pacer;
+    ProcessStarter starter;
 
     // The main window's creation fills the state and the message table that the others read; the
     // others follow in a fixed order and are shown modally from it.
@@ -30,6 +36,7 @@ int main(int argc, char** argv) {
     TFVelloranFirmWare::Windows windows;
     windows.newProject = new TFNew_Project(state, messages, boxes, &mainWindow);
     windows.openConf = new TFOpenConf(state, messages, &mainWindow);
+    windows.boot = new TFBoot(state, messages, boxes, *echo, pacer, starter, &mainWindow);
     windows.parGen = new TFParGen(state, messages, boxes, &mainWindow);
     mainWindow.attachWindows(windows);
 
