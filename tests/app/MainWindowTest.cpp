@@ -44,7 +44,8 @@ protected:
         openConf = new TFOpenConf(state, messages, window.get());
         parGen = new TFParGen(state, messages, boxes, window.get());
         gateway = new TFLoRaWAN_Gateway(state, messages, boxes, window.get());
-        window->attachWindows({newProject, openConf, parGen, gateway});
+        window->attachWindows(
+            {.newProject = newProject, .openConf = openConf, .parGen = parGen, .gateway = gateway});
     }
     QString label(const char* name) { return window->findChild<QLabel*>(name)->text(); }
     void click(QWidget* parent, const char* name) { parent->findChild<QAbstractButton*>(name)->click(); }

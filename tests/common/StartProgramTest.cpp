@@ -10,10 +10,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-qint64 millisecondsToRun(ProgramStarter& starter, const QString& program, const QString& parameter) {
+qint64 millisecondsToRun(ProgramStarter& starter, const QString& program, const QString& parameter,
+                         bool startable = true) {
     QElapsedTimer timer;
     timer.start();
-    starter.Start_Program(program, parameter, false);
+    EXPECT_EQ(starter.Start_Program(program, parameter, false), startable) << program.toStdString();
     return timer.elapsed();
 }
 
@@ -34,7 +35,7 @@ TEST(StartProgram, ReturnsAtTheLimitWhileTheProgramRunsOn) {
 
 TEST(StartProgram, AProgramThatCannotStartReturnsAtOnce) {
     ProcessStarter starter(10s);
-    EXPECT_LT(millisecondsToRun(starter, "/nonexistent/Ethernet_Update.exe", ""), 1000);
+    EXPECT_LT(millisecondsToRun(starter, "/nonexistent/Ethernet_Update.exe", "", false), 1000);
 }
 
 } // namespace

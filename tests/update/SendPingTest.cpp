@@ -1,49 +1,19 @@
 #include "update/SendPing.h"
 
 #include "support/CaseName.h"
+#include "support/ScriptedEcho.h"
 #include "update/UpdateMessages.h"
 
 #include <gtest/gtest.h>
-
-#include <vector>
 
 namespace velloran::update {
 namespace {
 
 using namespace std::chrono_literals;
 
-// A clock that moves only when the loop pauses or the client waits.
-class FakeTime final : public PingPacer {
-public:
-    std::chrono::milliseconds now() override { return time; }
-    void pause() override { time += PingPause; }
-
-    std::chrono::milliseconds time{1000};
-};
-
-constexpr int Error = -1;
-
-// Replies from a script, one per attempt, the last repeated; an answer takes 1 ms, a time-out the
-// client's whole wait.
-class ScriptedEcho final : public EchoClient {
-public:
-    ScriptedEcho(FakeTime& time, std::vector<int> replies) : time_(time), replies_(std::move(replies)) {}
-
-    Result<std::size_t> echo(std::string_view host) override {
-        hosts.emplace_back(host);
-        const int reply = replies_[std::min(hosts.size(), replies_.size()) - 1];
-        if (reply == Error)
-            return Failure{msg::EchoRequestNotSent, {std::string(host), "Network is unreachable"}};
-        time_.time += reply > 0 ? 1ms : EchoReplyTimeout;
-        return static_cast<std::size_t>(reply);
-    }
-
-    std::vector<std::string> hosts;
-
-private:
-    FakeTime& time_;
-    std::vector<int> replies_;
-};
+using test::EchoError;
+using test::FakeTime;
+using test::ScriptedEcho;
 
 struct LoopCase {
     std::string name;
@@ -82,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
             "LateAnswerThenTimeOut", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0}, 14, NotAnswered, false, false},
         // one answer at 11 ms, then 13 time-outs until 5341 ms
         LoopCase{"OneAnswerThenSilence", {32, 0}, 14, NotAnswered, false, false},
-        LoopCase{"ErrorAtOnce", {Error}, 1, NoReplyYet, false, true},
-        LoopCase{"ErrorAfterAnAnswerEndsThePinging", {32, Error}, 2, Answered, false, true}),
+        LoopCase{"ErrorAtOnce", {EchoError}, 1, NoReplyYet, false, true},
+        LoopCase{"ErrorAfterAnAnswerEndsThePinging", {32, EchoError}, 2, Answered, false, true}),
     test::CaseName{});
 
 struct MessageCase {

@@ -16,9 +16,11 @@
 #include "common/gui/VersionCheck.h"
 #include "common/gui/WindowLook.h"
 #include "common/gui/WindowTexts.h"
+#include "compiler/Banks.h"
 #include "text/LanguageFile.h"
 #include "text/LanguageList.h"
 #include "text/Messages.h"
+#include "update/gui/TFBoot.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -275,6 +277,8 @@ void TFVelloranFirmWare::Btn_Click(QAbstractButton* button) {
         windows_.parGen->exec();
     if (button == Btn_LoRaWAN_Access && windows_.gateway)
         windows_.gateway->exec();
+    if (button == Btn_CreateBin)
+        Update_Device();
 }
 
 void TFVelloranFirmWare::Create_New_Project() {
@@ -315,6 +319,23 @@ void TFVelloranFirmWare::Timer_UpdateTimer() {
     Timer_Update->stop();
     versionCheck_->start(VersionCheck::queryUrl(versionServer_, QString::fromStdString(state_.run.SW_Code)),
                          ProgramVersion);
+}
+
+// The updater sends the images as they are on disk: a compilation or a write that failed leaves the
+// update window shut, so that stale images are never sent.
+void TFVelloranFirmWare::Update_Device() {
+    const auto refuse = [this](const Failure& failure) {
+        boxes_.error(this, QString::fromStdString(messages_.format(failure)));
+    };
+    const auto banks = compiler::Compile_Banks(state_.run.Project_Dir);
+    if (!banks)
+        return refuse(banks.error());
+    if (const auto saved = compiler::Save_Banks(state_.run.Project_Dir, banks.value()); !saved)
+        return refuse(saved.error());
+    if (!windows_.boot)
+        return;
+    windows_.boot->Form_Type = 1;
+    windows_.boot->exec();
 }
 
 void TFVelloranFirmWare::closeEvent(QCloseEvent* event) {

@@ -17,6 +17,7 @@ namespace velloran {
 class MessageBoxes;
 class Messages;
 class TFAbout;
+class TFBoot;
 class TFNew_Project;
 class TFOpenConf;
 class TFSoftOptions;
@@ -36,6 +37,7 @@ public:
         QDialog* gateway = nullptr;
         TFAbout* about = nullptr;
         TFSoftOptions* softOptions = nullptr;
+        TFBoot* boot = nullptr;
     };
 
     // Runs the start-up: workspace folders beside `programDir`, settings, language, last configuration.
@@ -69,6 +71,7 @@ private:
     void Btn_OpzClick();
     void switchUpdateTimer();
     void Timer_UpdateTimer();
+    void Update_Device();
 
     ProgramState& state_;
     Messages& messages_;

@@ -9,8 +9,10 @@
 #include "common/ProgramState.h"
 #include "common/gui/MessageBoxes.h"
 #include "lorawan/gui/TFLoRaWAN_Gateway.h"
+#include "common/gui/StartProgram.h"
 #include "params/gui/TFParGen.h"
 #include "text/Messages.h"
+#include "update/gui/TFBoot.h"
 
 #include <QApplication>
 
@@ -25,6 +27,10 @@ int main(int argc, char** argv) {
     ProgramState state;
     Messages messages;
     QtMessageBoxes boxes;
+    // the update window's helpers outlive the windows, which are destroyed with the main window
+    const auto echo = update::systemEchoClient();
+    update::SteadyPacer pacer;
+    ProcessStarter starter;
 
     // The main window's creation fills the state and the message table that the others read; the
     // others follow in a fixed order and are shown modally from it.
@@ -35,6 +41,7 @@ int main(int argc, char** argv) {
     windows.openConf = new TFOpenConf(state, messages, &mainWindow);
     windows.about = new TFAbout(state.run, &mainWindow);
     windows.softOptions = new TFSoftOptions(state, messages, boxes, &mainWindow);
+    windows.boot = new TFBoot(state, messages, boxes, *echo, pacer, starter, &mainWindow);
     windows.parGen = new TFParGen(state, messages, boxes, &mainWindow);
     windows.gateway = new TFLoRaWAN_Gateway(state, messages, boxes, &mainWindow);
     mainWindow.attachWindows(windows);

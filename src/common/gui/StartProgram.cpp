@@ -32,7 +32,7 @@ bool processRunning(qint64 pid) {
 
 } // namespace
 
-void ProcessStarter::Start_Program(const QString& NomeSW, const QString& Parameter, bool hidden) {
+bool ProcessStarter::Start_Program(const QString& NomeSW, const QString& Parameter, bool hidden) {
     QProcess process;
     process.setProgram(NomeSW);
     process.setArguments(QProcess::splitCommand(Parameter));
@@ -49,13 +49,14 @@ void ProcessStarter::Start_Program(const QString& NomeSW, const QString& Paramet
 #endif
     qint64 pid = 0;
     if (!process.startDetached(&pid))
-        return;
+        return false;
     QElapsedTimer elapsed;
     elapsed.start();
     while (processRunning(pid) && elapsed.elapsed() < limit_.count()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QThread::msleep(10);
     }
+    return true;
 }
 
 } // namespace velloran
