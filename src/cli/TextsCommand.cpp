@@ -1,5 +1,4 @@
 #include "cli/Commands.h"
-
 #include "text/LanguageFile.h"
 #include "text/Messages.h"
 
@@ -8,9 +7,9 @@ namespace velloran::cli {
 int runTexts(const Arguments& args, std::ostream& out, std::ostream& err) {
     Messages messages;
     if (args.size() == 2 && args[0] == "--language") {
-        if (!Read_Lang_File(messages, args[1])) {
-            err << "velloran-cli: cannot read the language file \"" << args[1] << "\"\n";
-            return 1;
+        if (const auto read = Read_Lang_File(messages, args[1]); !read) {
+            printFailure(err, read.error());
+            return 2;
         }
     } else if (!args.empty()) {
         err << "Usage: velloran-cli texts [--language FILE]\n";

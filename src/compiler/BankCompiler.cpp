@@ -15,24 +15,15 @@
 namespace velloran::compiler {
 namespace {
 
-// As loadXmlFile reads: comments are nodes, and an element holding only blanks keeps them.
-constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_ws_pcdata_single;
-
 using Document = std::unique_ptr<pugi::xml_document>;
 
-// A missing document is null and reads as an empty one; one that is not well-formed stops the
-// compilation. pugixml reads the file itself and parses it in place, several times quicker on a
-// large rules document than reading it into a string first; only a failure goes through loadXmlFile
-// again, for the line and column of the fault.
+// A missing document is null and reads as an empty one; one that cannot be read or is not
+// well-formed stops the compilation.
 Result<Document> loadDocument(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return Document();
-    auto document = std::make_unique<pugi::xml_document>();
-    if (document->load_file(path.c_str(), ParseOptions))
-        return document;
-    const LoadedXml failed = loadXmlFile(path);
-    return failed.parseError ? *failed.parseError : Failure{msg::CannotRead, {path.string()}};
+    LoadedXml loaded = loadXmlFile(path);
+    if (loaded.parseError)
+        return *loaded.parseError;
+    return std::move(loaded.document);
 }
 
 Failure tooLarge(std::uint64_t size) {

@@ -77,7 +77,8 @@ void applyLanguageText(Messages& messages, std::string_view text, int limit) {
     std::size_t start = 0;
     while (start <= text.size()) {
         const auto end = text.find_first_of("\r\n", start);
-        const auto line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const auto line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         applyLanguageLine(messages, line, limit);
         if (end == std::string_view::npos)
             break;
@@ -85,15 +86,16 @@ void applyLanguageText(Messages& messages, std::string_view text, int limit) {
     }
 }
 
-bool Read_Lang_File(Messages& messages, const std::filesystem::path& file) {
+Result<void> Read_Lang_File(Messages& messages, const std::filesystem::path& file) {
     const auto bytes = readWholeFile(file);
     if (!bytes)
-        return false;
+        return bytes.error();
     applyLanguageText(messages, decodeLanguageFile(bytes.value()), Messages::Lang_File_Entries);
-    return true;
+    return {};
 }
 
-void Load_Language(Messages& messages, const std::filesystem::path& languageDir, std::string& currentLanguage) {
+void Load_Language(Messages& messages, const std::filesystem::path& languageDir,
+                   std::string& currentLanguage) {
     messages.Set_Default_Messages();
     std::error_code error;
     const auto file = languageDir / (currentLanguage + ".lng");

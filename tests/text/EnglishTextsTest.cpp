@@ -113,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"RowDeletion", {{3346, 3348}}},
                       BlockCase{"GatewayWindow", {{5400, 5430}, {5443, 5453}, {5464, 5474}, {5515, 5516}}},
                       BlockCase{"GatewayChecks", {{5485, 5514}}},
-                      BlockCase{"FilesAndCompiler", {{2000, 2009}, {2050, 2066}}}),
+                      BlockCase{"FilesAndCompiler", {{2000, 2009}, {2050, 2066}}},
+                      BlockCase{"Reliability", {{2100, 2105}, {2110, 2115}, {2120, 2123}}}),
     test::CaseName{});
 
 // A document that is not well-formed is reported with pugixml's reason, one entry per parse status.
