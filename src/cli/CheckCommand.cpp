@@ -1,4 +1,6 @@
 #include "cli/Commands.h"
+#include "common/XmlFile.h"
+#include "compiler/GatewayRulesReader.h"
 #include "params/ParGenDocument.h"
 #include "params/ParGenValidation.h"
 #include "text/Messages.h"
@@ -62,7 +64,19 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
         printFailure(err, *loaded.parseError);
         return 2;
     }
-    return reportFailures(request->all ? allCheckFailures(loaded.record) : firstFailure(loaded.record), out);
+    const LoadedXml rules = loadXmlFile(request->projectDir / "LoRaWAN_Gateway.xml");
+    if (rules.parseError) {
+        printFailure(err, *rules.parseError);
+        return 2;
+    }
+    auto failures = request->all ? allCheckFailures(loaded.record) : firstFailure(loaded.record);
+    if (failures.empty() || request->all) {
+        const auto withinLimits = compiler::checkGatewayRulesLimits(
+            rules.document ? pugi::xml_node(*rules.document) : pugi::xml_node());
+        if (!withinLimits)
+            failures.push_back(withinLimits.error());
+    }
+    return reportFailures(failures, out);
 }
 
 } // namespace velloran::cli
