@@ -11,7 +11,7 @@ int runCompile(const Arguments& args, std::ostream&, std::ostream& err) {
     const auto banks = compiler::Compile_Banks(args[0]);
     if (!banks) {
         printFailure(err, banks.error());
-        return 1;
+        return refusalExitCode(banks.error());
     }
     if (const auto saved = compiler::Save_Banks(args[0], banks.value()); !saved) {
         printFailure(err, saved.error());

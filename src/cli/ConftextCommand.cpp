@@ -11,7 +11,7 @@ int runConftext(const Arguments& args, std::ostream& out, std::ostream& err) {
     const auto lines = compiler::Configuration_Text(args[0]);
     if (!lines) {
         printFailure(err, lines.error());
-        return 1;
+        return refusalExitCode(lines.error());
     }
     for (const std::string& line : lines.value())
         out << line << '\n';

@@ -1,6 +1,7 @@
 #include "compiler/BankCompiler.h"
 
 #include "common/MessageNumbers.h"
+#include "common/ReliabilityMessages.h"
 #include "common/XmlFile.h"
 #include "compiler/Bank1Layout.h"
 #include "compiler/Bank2Layout.h"
@@ -26,8 +27,14 @@ Result<Document> loadDocument(const std::filesystem::path& path) {
     return std::move(loaded.document);
 }
 
-Failure tooLarge(std::uint64_t size) {
-    return Failure{msg::Bank2TooLarge, {static_cast<std::int64_t>(size), std::int64_t{Bank2Capacity}}};
+// Names the configuration text when it outweighs the devices, rules and test values together: its
+// network server texts come from ParGen.xml as written.
+Failure tooLarge(std::uint64_t size, std::size_t textBytes) {
+    const auto imageBytes = static_cast<std::int64_t>(size);
+    if (textBytes > size - textBytes)
+        return Failure{msg::Bank2TextTooLarge,
+                       {imageBytes, std::int64_t{Bank2Capacity}, static_cast<std::int64_t>(textBytes)}};
+    return Failure{msg::Bank2TooLarge, {imageBytes, std::int64_t{Bank2Capacity}}};
 }
 
 } // namespace
@@ -77,7 +84,7 @@ Result<std::string> BankCompiler::bank2Image() {
     const std::string textArea =
         configurationTextArea(buildConfigurationText(settings_, infos_.Freq_SubBand));
     if (const std::uint64_t size = bank2Size(infos_, textArea.size()); size > Bank2Capacity)
-        return tooLarge(size);
+        return tooLarge(size, textArea.size());
     assignAddresses(infos_, Bank2LoadAddress);
     return writeBank2(infos_, textArea, Bank2LoadAddress);
 }
