@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev libgl-dev fonts-dejavu-core
     libpugixml-dev
     libgtest-dev libbenchmark-dev nlohmann-json3-dev
+    clang-14 libclang-rt-14-dev
 )
 
 missing=()
