@@ -86,6 +86,9 @@ int closeFile(int fd) {
 // NTFS journals its renames; there is no folder handle to flush.
 void syncFolder(const fs::path&) {}
 
+// A folder is not renamed over an empty one: the name kept for it is freed first.
+constexpr bool RenameReplacesEmptyFolder = false;
+
 // Windows has no exchange of two names; the caller moves the old folder aside instead.
 std::error_code exchangeFolders(const fs::path&, const fs::path&) {
     return std::make_error_code(std::errc::function_not_supported);
@@ -138,6 +141,8 @@ void syncFolder(const fs::path& folder) {
     ::fsync(fd);
     ::close(fd);
 }
+
+constexpr bool RenameReplacesEmptyFolder = true;
 
 std::error_code exchangeFolders(const fs::path& first, const fs::path& second) {
 #if defined(__linux__) && defined(RENAME_EXCHANGE)
@@ -373,6 +378,8 @@ Result<void> moveAsideAndReplace(const FolderSave& save, const fs::path& fresh) 
         return aside.error();
     }
     // a folder may be renamed over an empty one, which keeps the name ours
+    if (!RenameReplacesEmptyFolder)
+        removeQuietly(aside.value());
     if (const auto error = renamePath(save.folder, aside.value(), save.seams, SaveStep::MoveEarlierAside)) {
         removeQuietly(fresh);
         removeQuietly(aside.value());
