@@ -18,10 +18,8 @@ constexpr Command kCommands[] = {
      velloran::cli::runTexts},
     {"check", "check [--all] PROJECT_DIR    validate the project's communication parameters",
      velloran::cli::runCheck},
-    {"compile", "compile PROJECT_DIR          write bin/bank1.bin and bin/bank2.bin",
-     velloran::cli::runCompile},
-    {"inspect", "inspect FILE                 decode a bank1.bin or bank2.bin image",
-     velloran::cli::runInspect},
+    {"compile", "compile PROJECT_DIR          write bin/bank1.bin and bin/bank2.bin", velloran::cli::runCompile},
+    {"inspect", "inspect FILE                 decode a bank1.bin or bank2.bin image", velloran::cli::runInspect},
     {"conftext", "conftext PROJECT_DIR         print the concentrator configuration text",
      velloran::cli::runConftext},
 };

@@ -112,9 +112,7 @@ std::string lowBytesOfUtf16(std::string_view utf8) {
     return out;
 }
 
-std::size_t utf16Length(std::string_view utf8) {
-    return utf8ToUtf16(utf8).size();
-}
+std::size_t utf16Length(std::string_view utf8) { return utf8ToUtf16(utf8).size(); }
 
 std::string_view trimmed(std::string_view text) {
     auto isSpace = [](char c) { return static_cast<unsigned char>(c) <= 32; };
@@ -135,9 +133,10 @@ std::string upperAscii(std::string_view text) {
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
 }
+
 
 std::filesystem::path pathFromUtf8(std::string_view utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));

@@ -30,6 +30,7 @@ std::string upperAscii(std::string_view text);
 // Compares ignoring the case of the letters A to Z.
 bool equalIgnoringCase(std::string_view a, std::string_view b);
 
+
 // Paths from and to the UTF-8 texts the core keeps, whatever the platform's narrow encoding.
 std::filesystem::path pathFromUtf8(std::string_view utf8);
 std::string pathToUtf8(const std::filesystem::path& path);
