@@ -11,18 +11,20 @@
 
 namespace velloran::fuzz {
 
-// A folder of the fuzzing process's own for the files its readers take, removed when it ends.
+// A folder of the fuzzing process's own for the files its readers take, removed when it ends. The
+// path is never destroyed, so that the removal at exit still finds it.
 inline const std::filesystem::path& workFolder() {
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("velloran-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
+    static const auto* folder = [] {
+        auto* path = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                               ("velloran-fuzz-" + std::to_string(getpid())));
+        std::filesystem::create_directories(*path);
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(workFolder(), ignored);
         });
         return path;
     }();
-    return folder;
+    return *folder;
 }
 
 inline std::filesystem::path writeInput(const std::string& name, std::string_view bytes) {
