@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # One entry for a fresh Debian 12 machine:
 #   scripts/dev.sh run    install what is missing, build, start the configurator
-#   scripts/dev.sh test   install what is missing, build, run every test (also under ASan/UBSan)
+#   scripts/dev.sh test   install what is missing, build, run every test (also under ASan/UBSan),
+#                         then each fuzz target for 10 seconds
+#   scripts/dev.sh fuzz [SECONDS]   run each fuzz target for SECONDS (default 60) under ASan/UBSan
 #   scripts/dev.sh package   install what is missing, build without tests, write the Debian package
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +15,28 @@ build() { # build DIR [cmake options...]
     shift
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
+}
+
+# Runs every libFuzzer target of tests/fuzz for $1 seconds, from its seeds and the corpus it grew
+# before; an input that crashes or breaks an invariant is kept in build-fuzz/artifacts.
+fuzz() {
+    local seconds=$1
+    build build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DVELLORAN_FUZZ=ON -DVELLORAN_SANITIZE=ON \
+        -DVELLORAN_GUI=OFF -DVELLORAN_TESTS=OFF -DVELLORAN_BENCH=OFF
+    mkdir -p build-fuzz/artifacts
+    local seeds name log
+    for seeds in tests/fuzz/corpus/*/; do
+        name=$(basename "$seeds")
+        log=build-fuzz/artifacts/$name.log
+        mkdir -p "build-fuzz/corpus/$name"
+        if ! "build-fuzz/bin/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+            -artifact_prefix="build-fuzz/artifacts/$name-" "build-fuzz/corpus/$name" "$seeds" >"$log" 2>&1; then
+            tail -n 40 "$log" >&2
+            echo "fuzz: $name failed; its input is in build-fuzz/artifacts" >&2
+            return 1
+        fi
+        echo "fuzz: $name, $(sed -n 's/^stat::number_of_executed_units: *//p' "$log") runs in ${seconds} s"
+    done
 }
 
 scripts/install-deps.sh
@@ -28,6 +52,10 @@ test)
     # the core again under the sanitizers; the Qt program is left out to keep the run short
     build build-sanitize -DVELLORAN_WERROR=ON -DVELLORAN_SANITIZE=ON -DVELLORAN_GUI=OFF -DVELLORAN_BENCH=OFF
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+    fuzz 10
+    ;;
+fuzz)
+    fuzz "${2:-60}"
     ;;
 package)
     build build-package -DCMAKE_BUILD_TYPE=Release -DVELLORAN_TESTS=OFF -DVELLORAN_BENCH=OFF
@@ -35,7 +63,7 @@ package)
     ls build-package/velloran_*.deb
     ;;
 *)
-    echo "usage: scripts/dev.sh run|test|package" >&2
+    echo "usage: scripts/dev.sh run|test|fuzz [SECONDS]|package" >&2
     exit 2
     ;;
 esac

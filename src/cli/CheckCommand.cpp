@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "common/XmlFile.h"
+#include "compiler/GatewayRulesReader.h"
 #include "compiler/ParameterReader.h"
 #include "lorawan/GatewayDocument.h"
 #include "lorawan/GatewayValidation.h"
@@ -40,6 +41,14 @@ std::vector<Failure> listOf(const std::optional<Failure>& failure) {
 std::optional<Failure> refusedSubBand(const std::filesystem::path& parGenFile) {
     const LoadedXml document = loadXmlFile(parGenFile);
     return compiler::refusedSubBand(document.document ? firstNode(*document.document) : pugi::xml_node());
+}
+
+// Lists longer than the converter takes: refused in the words compile uses.
+Failure limitRefusal(const std::filesystem::path& gatewayFile) {
+    const LoadedXml rules = loadXmlFile(gatewayFile);
+    return compiler::checkGatewayRulesLimits(rules.document ? pugi::xml_node(*rules.document)
+                                                            : pugi::xml_node())
+        .error();
 }
 
 // Prints the failures as the editor's error box would show them; the editor stops at the first.
@@ -84,15 +93,20 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
     // the gateway rules as the editor holds them when it opens the project
     DeviceList devices;
     const bool modeMaster = Is_a_Master(parGenFile);
-    const auto gateway = Load_Configuration(devices, request->projectDir / "LoRaWAN_Gateway.xml", modeMaster);
-    if (!gateway.complete()) {
+    const auto gatewayFile = request->projectDir / "LoRaWAN_Gateway.xml";
+    const auto gateway = Load_Configuration(devices, gatewayFile, modeMaster);
+    if (gateway.parseError || gateway.stopped) {
         for (const auto& report : gateway.reports())
             printFailure(err, report);
-        return 2;
+        return ExitUsageOrUnreadable;
     }
+    if (!gateway.cut.empty())
+        failures.push_back(limitRefusal(gatewayFile));
     const auto gatewayFailures =
         request->all ? allGatewayCheckFailures(devices, modeMaster) : listOf(Check_Data(devices, modeMaster));
     failures.insert(failures.end(), gatewayFailures.begin(), gatewayFailures.end());
+    if (!request->all && failures.size() > 1)
+        failures.resize(1);
     return reportFailures(failures, out);
 }
 

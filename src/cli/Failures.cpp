@@ -1,13 +1,21 @@
 #include "cli/Commands.h"
 #include "common/MessageNumbers.h"
+#include "common/ReliabilityMessages.h"
 #include "text/Messages.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace velloran::cli {
 namespace {
 
+// An input that is missing, cannot be read or is not well-formed: not a refusal of what it says.
 bool isUnreadableInput(int message) {
-    return message == msg::CannotRead || message == msg::ProjectFolderMissing ||
-           (message >= msg::XmlStatusFirst && message <= msg::XmlStatusLast);
+    constexpr int UnreadableEntries[] = {msg::CannotRead,   msg::ProjectFolderMissing, msg::CannotReadBecause,
+                                         msg::ReadFolder,   msg::ReadNotRegularFile,   msg::ReadDanglingLink,
+                                         msg::FileTooLarge, msg::ZeroByteInDocument};
+    return (message >= msg::XmlStatusFirst && message <= msg::XmlStatusLast) ||
+           std::ranges::find(UnreadableEntries, message) != std::end(UnreadableEntries);
 }
 
 } // namespace

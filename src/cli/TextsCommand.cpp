@@ -7,8 +7,8 @@ namespace velloran::cli {
 int runTexts(const Arguments& args, std::ostream& out, std::ostream& err) {
     Messages messages;
     if (args.size() == 2 && args[0] == "--language") {
-        if (!Read_Lang_File(messages, args[1])) {
-            err << "velloran-cli: cannot read the language file \"" << args[1] << "\"\n";
+        if (const auto read = Read_Lang_File(messages, args[1]); !read) {
+            printFailure(err, read.error());
             return ExitUsageOrUnreadable;
         }
     } else if (!args.empty()) {

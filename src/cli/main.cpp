@@ -98,8 +98,9 @@ constexpr Command kCommands[] = {
      "Example:\n"
      "  velloran-cli job PROJECTS/Plant1 --address 192.168.2.205 --option configuration",
      velloran::cli::runJob},
-    {"devices", "devices export PROJECT_DIR [--format velloran|tts] [--no-keys] | import PROJECT_DIR FILE "
-                "[--replace] [--dry-run]",
+    {"devices",
+     "devices export PROJECT_DIR [--format velloran|tts] [--no-keys] | import PROJECT_DIR FILE "
+     "[--replace] [--dry-run]",
      "the device list as CSV, ours or The Things Stack's",
      "export prints the devices of PROJECT_DIR/LoRaWAN_Gateway.xml as CSV, in table order: the document's\n"
      "device attributes, or The Things Stack's end-device columns. import reads such a file (';' or ','\n"

@@ -1,101 +1,524 @@
 #include "common/AtomicFile.h"
 
 #include "common/MessageNumbers.h"
+#include "common/ReliabilityMessages.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
 #include <system_error>
-
+#include <utility>
 #ifdef _WIN32
 #include <io.h>
+#include <share.h>
 #else
+#include <sys/syscall.h>
 #include <unistd.h>
 #endif
 
 namespace velloran {
 namespace {
 
-Failure cannotWrite(const std::filesystem::path& path, const std::string& reason) {
-    return Failure{msg::CannotWrite, {path.string(), reason}};
+namespace fs = std::filesystem;
+
+// ---- The system calls, one place per platform ----
+
+enum class FileKind { RegularFile, Folder, Other };
+
+struct OpenFileInfo {
+    FileKind kind;
+    std::uintmax_t size;
+};
+
+std::error_code lastError() {
+    return {errno, std::generic_category()};
 }
 
-bool syncToDisk(std::FILE* file) {
 #ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
+
+int openNewFile(const fs::path& path) {
+    int fd = -1;
+    // _O_EXCL fails on anything already there, a reparse point included, so nothing planted is followed
+    _wsopen_s(&fd, path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _SH_DENYNO,
+              _S_IREAD | _S_IWRITE);
+    return fd;
+}
+
+int openForReading(const fs::path& path) {
+    int fd = -1;
+    _wsopen_s(&fd, path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0);
+    return fd;
+}
+
+bool describeOpenFile(int fd, OpenFileInfo& info) {
+    struct _stat64 status {};
+    if (_fstat64(fd, &status) != 0)
+        return false;
+    const auto type = status.st_mode & _S_IFMT;
+    info.kind = type == _S_IFREG   ? FileKind::RegularFile
+                : type == _S_IFDIR ? FileKind::Folder
+                                   : FileKind::Other;
+    info.size = static_cast<std::uintmax_t>(status.st_size);
+    return true;
+}
+
+long long writeSome(int fd, const char* data, std::size_t count) {
+    return _write(fd, data, static_cast<unsigned>(std::min<std::size_t>(count, 1u << 30)));
+}
+
+long long readSome(int fd, char* data, std::size_t count) {
+    return _read(fd, data, static_cast<unsigned>(std::min<std::size_t>(count, 1u << 30)));
+}
+
+int syncFile(int fd) {
+    return _commit(fd);
+}
+
+int closeFile(int fd) {
+    return _close(fd);
+}
+
+// NTFS journals its renames; there is no folder handle to flush.
+void syncFolder(const fs::path&) {}
+
+// A folder is not renamed over an empty one: the name kept for it is freed first.
+constexpr bool RenameReplacesEmptyFolder = false;
+
+// Windows has no exchange of two names; the caller moves the old folder aside instead.
+std::error_code exchangeFolders(const fs::path&, const fs::path&) {
+    return std::make_error_code(std::errc::function_not_supported);
+}
+
 #else
-    return ::fsync(fileno(file)) == 0;
+
+int openNewFile(const fs::path& path) {
+    // O_EXCL fails on anything already there, a link included, and O_NOFOLLOW says so twice
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+int openForReading(const fs::path& path) {
+    // a pipe opens at once without a writer and reads as nothing; it is refused before any read
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+bool describeOpenFile(int fd, OpenFileInfo& info) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return false;
+    info.kind = S_ISREG(status.st_mode)   ? FileKind::RegularFile
+                : S_ISDIR(status.st_mode) ? FileKind::Folder
+                                          : FileKind::Other;
+    info.size = static_cast<std::uintmax_t>(status.st_size);
+    return true;
+}
+
+long long writeSome(int fd, const char* data, std::size_t count) {
+    return ::write(fd, data, count);
+}
+
+long long readSome(int fd, char* data, std::size_t count) {
+    return ::read(fd, data, count);
+}
+
+int syncFile(int fd) {
+    return ::fsync(fd);
+}
+
+int closeFile(int fd) {
+    return ::close(fd);
+}
+
+// A rename reaches the disk with its folder.
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+constexpr bool RenameReplacesEmptyFolder = true;
+
+std::error_code exchangeFolders(const fs::path& first, const fs::path& second) {
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+    const int result = ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE);
+#elif defined(__linux__) && defined(SYS_renameat2)
+    constexpr unsigned RenameExchange = 2; // the kernel's RENAME_EXCHANGE, for a C library without it
+    const auto result =
+        ::syscall(SYS_renameat2, AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RenameExchange);
+#else
+    const int result = -1;
+    errno = ENOSYS;
 #endif
+    return result == 0 ? std::error_code() : lastError();
 }
 
-std::filesystem::path temporaryPathFor(const std::filesystem::path& path) {
-    auto temp = path;
-    temp += ".tmp~";
-    return temp;
+#endif
+
+// The system cannot exchange these two names, though it could rename them one after the other.
+bool exchangeUnsupported(const std::error_code& error) {
+    return error == std::errc::invalid_argument || error == std::errc::function_not_supported ||
+           error == std::errc::operation_not_supported;
 }
 
-Result<void> writeTemporary(const std::filesystem::path& temp, const std::filesystem::path& target,
-                            std::string_view bytes) {
-    std::FILE* file = std::fopen(temp.string().c_str(), "wb");
-    if (!file)
-        return cannotWrite(target, std::strerror(errno));
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int writeErrno = errno;
-    // on the disk before the rename, so that a power cut cannot leave an empty file in its place
-    const bool flushed = std::fflush(file) == 0 && syncToDisk(file);
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !flushed || !closed) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return cannotWrite(target, std::strerror(written ? errno : writeErrno));
+// Closes the file when it goes out of scope, on every way out.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            closeFile(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+    // Closes now, for the close's own error, which a full disk may only report here.
+    std::error_code close() {
+        const int fd = std::exchange(fd_, -1);
+        return closeFile(fd) == 0 ? std::error_code() : lastError();
+    }
+
+private:
+    int fd_;
+};
+
+// ---- Writing ----
+
+// A step a test made fail reports the system's input/output error.
+std::error_code stepRefused(const SaveSeams& seams, SaveStep step) {
+    if (!seams.beforeStep || seams.beforeStep(step))
+        return {};
+    return std::make_error_code(std::errc::io_error);
+}
+
+// Hidden beside the destination under a name no other save picks, so a crash leaves nothing in the
+// way of the next save and two saves at once never share a temporary.
+fs::path siblingName(const fs::path& path, std::string_view ending) {
+    static std::atomic<unsigned> counter{0};
+    thread_local std::mt19937 random(std::random_device{}());
+    char unique[24];
+    std::snprintf(unique, sizeof unique, "%08x%04x", static_cast<unsigned>(random()), counter++ & 0xFFFFu);
+    return path.parent_path() / ("." + path.filename().string() + "." + unique + std::string(ending));
+}
+
+std::error_code writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const long long written = writeSome(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? lastError() : std::make_error_code(std::errc::no_space_on_device);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return {};
+}
+
+void removeQuietly(const fs::path& path) {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+// Creates `file`, which must not exist, and writes it whole onto the disk; on failure it is removed.
+std::error_code writeNewFile(const fs::path& file, std::string_view bytes, const SaveSeams& seams) {
+    FileDescriptor fd(openNewFile(file));
+    if (fd.get() < 0)
+        return lastError();
+    std::error_code error = stepRefused(seams, SaveStep::WriteFile);
+    if (!error)
+        error = writeAll(fd.get(), bytes);
+    // on the disk before the rename, so that a power cut cannot leave an empty file in its place
+    if (!error && syncFile(fd.get()) != 0)
+        error = lastError();
+    if (const auto closed = fd.close(); !error)
+        error = closed;
+    if (error)
+        removeQuietly(file);
+    return error;
+}
+
+Failure cannotWrite(const fs::path& path, const std::error_code& error) {
+    return Failure{msg::CannotWrite, {path.string(), error.message()}};
+}
+
+// A document or image replaces a regular file or nothing: never a folder, and never a link, whose
+// target may lie outside the project.
+Result<void> refuseAnythingButAFile(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    switch (status.type()) {
+    case fs::file_type::not_found:
+    case fs::file_type::regular:
+        return {};
+    case fs::file_type::none:
+        return cannotWrite(path, error);
+    case fs::file_type::directory:
+        return Failure{msg::WriteOverFolder, {path.string()}};
+    case fs::file_type::symlink:
+        return Failure{msg::WriteOverLink, {path.string()}};
+    default:
+        return Failure{msg::WriteOverNonFile, {path.string()}};
+    }
+}
+
+// A temporary file beside `path` holding `bytes`, or why there is none.
+Result<fs::path> writeTemporaryFile(const fs::path& path, std::string_view bytes, const SaveSeams& seams) {
+    constexpr int Attempts = 100;
+    std::error_code error;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        const fs::path temporary = siblingName(path, ".tmp~");
+        error = stepRefused(seams, SaveStep::CreateTemporary);
+        if (!error)
+            error = writeNewFile(temporary, bytes, seams);
+        if (!error)
+            return temporary;
+        if (error != std::errc::file_exists)
+            break;
+    }
+    return cannotWrite(path, error);
+}
+
+std::error_code renamePath(const fs::path& from, const fs::path& to, const SaveSeams& seams, SaveStep step) {
+    std::error_code error = stepRefused(seams, step);
+    if (!error)
+        fs::rename(from, to, error);
+    return error;
+}
+
+// ---- Replacing files together ----
+
+struct FolderSave {
+    const fs::path& folder;
+    const std::vector<FileContent>& files;
+    const SaveSeams& seams;
+
+    Failure unchanged(const fs::path& what, const std::error_code& error) const {
+        return Failure{msg::FilesUnchanged, {what.string(), error.message(), folder.string()}};
+    }
+    bool isReplaced(const fs::path& name) const {
+        return std::ranges::any_of(files, [&](const FileContent& file) { return name == file.name; });
+    }
+};
+
+// An empty folder beside `folder` under a fresh name.
+Result<fs::path> createSiblingFolder(const FolderSave& save, std::string_view ending) {
+    constexpr int Attempts = 100;
+    std::error_code error;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        const fs::path fresh = siblingName(save.folder, ending);
+        error = stepRefused(save.seams, SaveStep::CreateTemporary);
+        // creating a folder never follows a link, and fails on any name already taken
+        if (!error && fs::create_directory(fresh, error))
+            return fresh;
+        if (!error)
+            error = std::make_error_code(std::errc::file_exists);
+        if (error != std::errc::file_exists)
+            break;
+    }
+    return save.unchanged(save.folder, error);
+}
+
+// The folder's other entries go along, as hard links where the system allows: no data is copied.
+std::error_code carryEarlierFiles(const FolderSave& save, const fs::path& fresh) {
+    if (auto refused = stepRefused(save.seams, SaveStep::CarryEarlierFiles))
+        return refused;
+    std::error_code error;
+    fs::directory_iterator entries(save.folder, error);
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        const fs::path& from = entries->path();
+        if (save.isReplaced(from.filename()))
+            continue;
+        const auto options = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
+        fs::copy(from, fresh / from.filename(), options | fs::copy_options::create_hard_links, error);
+        if (error)
+            fs::copy(from, fresh / from.filename(), options, error);
+        if (error)
+            return error;
+    }
+    return error;
+}
+
+Result<fs::path> prepareNewFolder(const FolderSave& save, bool folderExists) {
+    auto fresh = createSiblingFolder(save, ".new~");
+    if (!fresh)
+        return fresh;
+    for (const FileContent& file : save.files) {
+        if (const auto error = writeNewFile(fresh.value() / file.name, file.bytes, save.seams)) {
+            removeQuietly(fresh.value());
+            return save.unchanged(save.folder / file.name, error);
+        }
+    }
+    if (folderExists) {
+        if (const auto error = carryEarlierFiles(save, fresh.value())) {
+            removeQuietly(fresh.value());
+            return save.unchanged(save.folder, error);
+        }
+    }
+    syncFolder(fresh.value());
+    return fresh;
+}
+
+void removeEarlier(const FolderSave& save, const fs::path& earlier) {
+    syncFolder(save.folder.parent_path());
+    // a failure here leaves a hidden folder with the earlier files behind; the new ones are in place
+    if (!stepRefused(save.seams, SaveStep::RemoveEarlier))
+        removeQuietly(earlier);
+}
+
+// Where the system cannot exchange: the old folder moves aside and comes back on any failure.
+Result<void> moveAsideAndReplace(const FolderSave& save, const fs::path& fresh) {
+    const auto aside = createSiblingFolder(save, ".old~");
+    if (!aside) {
+        removeQuietly(fresh);
+        return aside.error();
+    }
+    // a folder may be renamed over an empty one, which keeps the name ours
+    if (!RenameReplacesEmptyFolder)
+        removeQuietly(aside.value());
+    if (const auto error = renamePath(save.folder, aside.value(), save.seams, SaveStep::MoveEarlierAside)) {
+        removeQuietly(fresh);
+        removeQuietly(aside.value());
+        return save.unchanged(save.folder, error);
+    }
+    if (const auto error = renamePath(fresh, save.folder, save.seams, SaveStep::MoveNewIntoPlace)) {
+        if (renamePath(aside.value(), save.folder, save.seams, SaveStep::RestoreEarlier))
+            return Failure{
+                msg::EarlierFilesAside,
+                {save.folder.string(), error.message(), save.folder.string(), aside.value().string()}};
+        removeQuietly(fresh);
+        return save.unchanged(save.folder, error);
+    }
+    removeEarlier(save, aside.value());
+    return {};
+}
+
+Result<void> exchangeWithNew(const FolderSave& save, const fs::path& fresh) {
+    if (save.seams.exchangeAvailable) {
+        std::error_code error = stepRefused(save.seams, SaveStep::Exchange);
+        if (!error)
+            error = exchangeFolders(fresh, save.folder);
+        if (!error) {
+            removeEarlier(save, fresh);
+            return {};
+        }
+        if (!exchangeUnsupported(error)) {
+            removeQuietly(fresh);
+            return save.unchanged(save.folder, error);
+        }
+    }
+    return moveAsideAndReplace(save, fresh);
+}
+
+// ---- Reading ----
+
+Failure cannotOpen(const fs::path& path, const std::error_code& error) {
+    std::error_code ignored;
+    if (fs::is_symlink(path, ignored) && !fs::exists(path, ignored))
+        return Failure{msg::ReadDanglingLink, {path.string(), fs::read_symlink(path, ignored).string()}};
+    return Failure{msg::CannotReadBecause, {path.string(), error.message()}};
 }
 
 } // namespace
 
-Result<void> writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    return writeFilesAtomically({{path, bytes}});
-}
-
-Result<void> writeFilesAtomically(const std::vector<FileContent>& files) {
-    std::vector<std::filesystem::path> temps;
-    auto discardTemps = [&temps] {
-        std::error_code ignored;
-        for (const auto& temp : temps)
-            std::filesystem::remove(temp, ignored);
-    };
-    for (const auto& file : files) {
-        temps.push_back(temporaryPathFor(file.path));
-        if (auto written = writeTemporary(temps.back(), file.path, file.bytes); !written) {
-            temps.pop_back();
-            discardTemps();
-            return written;
-        }
+Result<void> writeFileAtomically(const fs::path& path, std::string_view bytes, const SaveSeams& seams) {
+    if (auto refused = refuseAnythingButAFile(path); !refused)
+        return refused;
+    const auto temporary = writeTemporaryFile(path, bytes, seams);
+    if (!temporary)
+        return temporary.error();
+    // a rename replaces a link planted meanwhile instead of writing through it
+    if (const auto error = renamePath(temporary.value(), path, seams, SaveStep::RenameIntoPlace)) {
+        removeQuietly(temporary.value());
+        return cannotWrite(path, error);
     }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        std::error_code error;
-        std::filesystem::rename(temps[i], files[i].path, error);
-        if (error) {
-            discardTemps();
-            return cannotWrite(files[i].path, error.message());
-        }
-    }
+    syncFolder(path.parent_path());
     return {};
 }
 
-Result<std::string> readWholeFile(const std::filesystem::path& path) {
-    const Failure cannotRead{msg::CannotRead, {path.string()}};
+Result<void> replaceFilesTogether(const fs::path& folder, const std::vector<FileContent>& files,
+                                  const SaveSeams& seams) {
+    const FolderSave save{folder, files, seams};
     std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    std::ifstream in(path, std::ios::binary);
-    if (error || !std::filesystem::is_regular_file(path, error) || !in)
-        return cannotRead;
-    std::string bytes(size, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    if (in.bad() || static_cast<std::uintmax_t>(in.gcount()) != size)
-        return cannotRead;
+    const fs::file_status status = fs::symlink_status(folder, error);
+    if (fs::is_symlink(status))
+        return Failure{msg::FolderIsLink, {folder.string()}};
+    const bool exists = fs::exists(status);
+    if (exists && !fs::is_directory(status))
+        return Failure{msg::CannotCreateFolder,
+                       {folder.string(), std::make_error_code(std::errc::not_a_directory).message()}};
+    for (const FileContent& file : files) {
+        if (auto refused = refuseAnythingButAFile(folder / file.name); !refused)
+            return refused;
+    }
+    const auto fresh = prepareNewFolder(save, exists);
+    if (!fresh)
+        return fresh.error();
+    if (exists)
+        return exchangeWithNew(save, fresh.value());
+    if (const auto renamed = renamePath(fresh.value(), folder, seams, SaveStep::MoveNewIntoPlace)) {
+        removeQuietly(fresh.value());
+        return save.unchanged(folder, renamed);
+    }
+    syncFolder(folder.parent_path());
+    return {};
+}
+
+bool somethingAt(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    // a folder that cannot be searched hides whether the file is there: it counts as there, unreadable
+    return status.type() != fs::file_type::not_found;
+}
+
+Result<std::size_t> readWholeFileInto(const fs::path& path, std::uintmax_t maxBytes,
+                                      const std::function<char*(std::size_t)>& buffer) {
+    FileDescriptor fd(openForReading(path));
+    if (fd.get() < 0)
+        return cannotOpen(path, lastError());
+    OpenFileInfo info{};
+    if (!describeOpenFile(fd.get(), info))
+        return Failure{msg::CannotReadBecause, {path.string(), lastError().message()}};
+    if (info.kind == FileKind::Folder)
+        return Failure{msg::ReadFolder, {path.string()}};
+    if (info.kind != FileKind::RegularFile)
+        return Failure{msg::ReadNotRegularFile, {path.string()}};
+    if (info.size > maxBytes)
+        return Failure{
+            msg::FileTooLarge,
+            {path.string(), static_cast<std::int64_t>(info.size), static_cast<std::int64_t>(maxBytes)}};
+    const auto size = static_cast<std::size_t>(info.size);
+    char* data = buffer(size);
+    if (!data && size > 0)
+        return Failure{msg::CannotReadBecause,
+                       {path.string(), std::make_error_code(std::errc::not_enough_memory).message()}};
+    std::size_t done = 0;
+    while (done < size) {
+        const long long count = readSome(fd.get(), data + done, size - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return Failure{msg::CannotReadBecause, {path.string(), lastError().message()}};
+        if (count == 0)
+            break; // the file shrank while it was read: what is there is all there is
+        done += static_cast<std::size_t>(count);
+    }
+    return done;
+}
+
+Result<std::string> readWholeFile(const fs::path& path, std::uintmax_t maxBytes) {
+    std::string bytes;
+    const auto read = readWholeFileInto(path, maxBytes, [&bytes](std::size_t size) {
+        bytes.resize(size);
+        return bytes.data();
+    });
+    if (!read)
+        return read.error();
+    bytes.resize(read.value());
     return bytes;
 }
 

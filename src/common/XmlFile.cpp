@@ -2,13 +2,20 @@
 
 #include "common/AtomicFile.h"
 #include "common/MessageNumbers.h"
+#include "common/ReliabilityMessages.h"
 
+#include <algorithm>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 namespace velloran {
 namespace {
 
-void lineAndColumn(const std::string& bytes, std::ptrdiff_t offset, int& line, int& column) {
+// As every reader of this system reads: comments are nodes, and an element holding only blanks keeps them.
+constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_ws_pcdata_single;
+
+void lineAndColumn(std::string_view bytes, std::ptrdiff_t offset, int& line, int& column) {
     line = 1;
     column = 1;
     const auto end =
@@ -23,6 +30,55 @@ void lineAndColumn(const std::string& bytes, std::ptrdiff_t offset, int& line, i
     }
 }
 
+// Memory from pugixml's allocator, which a document takes over and frees itself.
+class PugiBuffer {
+public:
+    PugiBuffer() = default;
+    ~PugiBuffer() {
+        if (data_)
+            pugi::get_memory_deallocation_function()(data_);
+    }
+    PugiBuffer(const PugiBuffer&) = delete;
+    PugiBuffer& operator=(const PugiBuffer&) = delete;
+
+    char* allocate(std::size_t size) {
+        data_ = static_cast<char*>(pugi::get_memory_allocation_function()(std::max<std::size_t>(size, 1)));
+        return data_;
+    }
+    std::string_view view(std::size_t size) const { return {data_, size}; }
+    void* release() { return std::exchange(data_, nullptr); }
+
+private:
+    char* data_ = nullptr;
+};
+
+// UTF-16 and UTF-32 documents hold zero bytes in every character; a byte-wide one holds none.
+bool byteWideEncoding(std::string_view bytes) {
+    if (bytes.starts_with("\xFE\xFF") || bytes.starts_with("\xFF\xFE"))
+        return false;
+    return bytes.size() < 2 || (bytes[0] != '\0' && bytes[1] != '\0');
+}
+
+// pugixml takes a zero byte for the end of the text and would report a confusing fault after it.
+std::optional<Failure> zeroByteIn(const std::filesystem::path& path, std::string_view bytes) {
+    const std::size_t at = byteWideEncoding(bytes) ? bytes.find('\0') : std::string_view::npos;
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    int line = 0;
+    int column = 0;
+    lineAndColumn(bytes, static_cast<std::ptrdiff_t>(at), line, column);
+    return Failure{msg::ZeroByteInDocument, {path.string(), line, column, static_cast<std::int64_t>(at)}};
+}
+
+// The parse changed the bytes in place, so the place of the fault is counted on the file as it is.
+Failure parseFailure(const std::filesystem::path& path, const pugi::xml_parse_result& result) {
+    int line = 0;
+    int column = 0;
+    if (const auto bytes = readWholeFile(path))
+        lineAndColumn(bytes.value(), result.offset, line, column);
+    return notWellFormed(path, result.status, line, column);
+}
+
 } // namespace
 
 Failure notWellFormed(const std::filesystem::path& path, pugi::xml_parse_status status, int line,
@@ -32,23 +88,24 @@ Failure notWellFormed(const std::filesystem::path& path, pugi::xml_parse_status 
 
 LoadedXml loadXmlFile(const std::filesystem::path& path) {
     LoadedXml loaded;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (!somethingAt(path))
         return loaded;
-    auto bytes = readWholeFile(path);
-    if (!bytes) {
-        loaded.parseError = bytes.error();
+    PugiBuffer buffer;
+    const auto read = readWholeFileInto(path, MaxDocumentBytes,
+                                        [&buffer](std::size_t size) { return buffer.allocate(size); });
+    if (!read) {
+        loaded.parseError = read.error();
         return loaded;
     }
+    if (auto zero = zeroByteIn(path, buffer.view(read.value()))) {
+        loaded.parseError = std::move(zero);
+        return loaded;
+    }
+    // parsed in place: a large rules document is read several times quicker than through a copy
     auto document = std::make_unique<pugi::xml_document>();
-    const auto result =
-        document->load_buffer(bytes.value().data(), bytes.value().size(),
-                              pugi::parse_default | pugi::parse_comments | pugi::parse_ws_pcdata_single);
+    const auto result = document->load_buffer_inplace_own(buffer.release(), read.value(), ParseOptions);
     if (!result) {
-        int line = 0;
-        int column = 0;
-        lineAndColumn(bytes.value(), result.offset, line, column);
-        loaded.parseError = notWellFormed(path, result.status, line, column);
+        loaded.parseError = parseFailure(path, result);
         return loaded;
     }
     loaded.document = std::move(document);

@@ -20,10 +20,12 @@ Failure notWellFormed(const std::filesystem::path& path, pugi::xml_parse_status 
 // blanks keeps them, as a text value is taken unchanged.
 struct LoadedXml {
     std::unique_ptr<pugi::xml_document> document;
-    std::optional<Failure> parseError; // set when the file exists but is not well-formed
+    std::optional<Failure> parseError; // set when the file is there but cannot be read or parsed
 };
 
-// Loads `path`. A missing file gives a null document and no error.
+// Loads `path`. Where nothing is there, a null document and no error; a file that is there but
+// cannot be read (a folder, a link to nothing, a pipe, too large, no permission) or is not a
+// well-formed document gives the failure.
 LoadedXml loadXmlFile(const std::filesystem::path& path);
 
 // The document's first node, the root of every document of this system, whatever its name or kind.

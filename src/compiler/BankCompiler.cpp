@@ -1,6 +1,7 @@
 #include "compiler/BankCompiler.h"
 
 #include "common/MessageNumbers.h"
+#include "common/ReliabilityMessages.h"
 #include "common/XmlFile.h"
 #include "compiler/Bank1Layout.h"
 #include "compiler/Bank2Layout.h"
@@ -14,28 +15,25 @@
 namespace velloran::compiler {
 namespace {
 
-// As loadXmlFile reads: comments are nodes, and an element holding only blanks keeps them.
-constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_ws_pcdata_single;
-
 using Document = std::unique_ptr<pugi::xml_document>;
 
-// A missing document is null and reads as an empty one; one that is not well-formed stops the
-// compilation. pugixml reads the file itself and parses it in place, several times quicker on a
-// large rules document than reading it into a string first; only a failure goes through loadXmlFile
-// again, for the line and column of the fault.
+// A missing document is null and reads as an empty one; one that cannot be read or is not
+// well-formed stops the compilation.
 Result<Document> loadDocument(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return Document();
-    auto document = std::make_unique<pugi::xml_document>();
-    if (document->load_file(path.c_str(), ParseOptions))
-        return document;
-    const LoadedXml failed = loadXmlFile(path);
-    return failed.parseError ? *failed.parseError : Failure{msg::CannotRead, {path.string()}};
+    LoadedXml loaded = loadXmlFile(path);
+    if (loaded.parseError)
+        return *loaded.parseError;
+    return std::move(loaded.document);
 }
 
-Failure tooLarge(std::uint64_t size) {
-    return Failure{msg::Bank2TooLarge, {static_cast<std::int64_t>(size), std::int64_t{Bank2Capacity}}};
+// Names the configuration text when it outweighs the devices, rules and test values together: its
+// network server texts come from ParGen.xml as written.
+Failure tooLarge(std::uint64_t size, std::size_t textBytes) {
+    const auto imageBytes = static_cast<std::int64_t>(size);
+    if (textBytes > size - textBytes)
+        return Failure{msg::Bank2TextTooLarge,
+                       {imageBytes, std::int64_t{Bank2Capacity}, static_cast<std::int64_t>(textBytes)}};
+    return Failure{msg::Bank2TooLarge, {imageBytes, std::int64_t{Bank2Capacity}}};
 }
 
 } // namespace
@@ -94,7 +92,7 @@ Result<std::string> BankCompiler::bank2Image() {
     const std::string textArea =
         configurationTextArea(buildConfigurationText(settings_, infos_.Freq_SubBand));
     if (const std::uint64_t size = bank2Size(infos_, textArea.size()); size > Bank2Capacity)
-        return tooLarge(size);
+        return tooLarge(size, textArea.size());
     assignAddresses(infos_, Bank2LoadAddress);
     return writeBank2(infos_, textArea, Bank2LoadAddress);
 }

@@ -1,12 +1,15 @@
 #include "compiler/GatewayRulesReader.h"
 
+#include "common/Limits.h"
 #include "common/MessageNumbers.h"
+#include "common/ReliabilityMessages.h"
 #include "common/Utf.h"
 #include "compiler/Bank2Layout.h"
 #include "compiler/Conversions.h"
 #include "params/RadioLists.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -62,20 +65,57 @@ template <class Visit> Result<void> forEachElement(pugi::xml_node parent, Visit 
     return {};
 }
 
+int elementCount(pugi::xml_node parent) {
+    return static_cast<int>(std::ranges::count_if(
+        parent.children(), [](pugi::xml_node child) { return child.type() == pugi::node_element; }));
+}
+
+pugi::xml_node devicesList(pugi::xml_node document) {
+    return document.child("LoRaWAN_Gateway").child("LoRaWAN_Devices_List");
+}
+
+// The values an image field holds, as the whole-number conversion reads them.
+struct FieldRange {
+    std::int64_t low;
+    std::int64_t high;
+};
+constexpr FieldRange Unsigned16{0, 0xFFFF};
+constexpr FieldRange Milliseconds{0, std::numeric_limits<std::int32_t>::max()};
+
+// What a rule number means when it gives none.
+constexpr std::int64_t NoneGiven = -1;
+
+template <class Field>
+Result<void> store(std::int64_t value, std::string_view text, const char* name, FieldRange range,
+                   const RulePosition& where, Field& target) {
+    // a number that converts but does not fit would reach the image cut to its low bits
+    if (value < range.low || value > range.high)
+        return where.failure(msg::RuleNumberOutOfRange, {name, std::string(text), range.low, range.high});
+    target = static_cast<Field>(value);
+    return {};
+}
+
 Result<void> readRequired(Attributes& attributes, const char* name, const RulePosition& where,
                           std::uint16_t& target) {
     const auto text = attributes.text(name);
-    if (const auto value = wholeNumber(text)) {
-        target = static_cast<std::uint16_t>(*value);
-        return {};
-    }
+    if (const auto value = wholeNumber(text))
+        return store(*value, *text, name, Unsigned16, where, target);
     if (!text)
         return where.failure(msg::RuleNumberMissing, {name});
     return where.failure(msg::RuleNotWholeNumber, {name, std::string(*text)});
 }
 
-std::uint16_t numberOr(Attributes& attributes, const char* name, std::int32_t fallback) {
-    return static_cast<std::uint16_t>(numberWithDefault(attributes.text(name), fallback));
+// A missing attribute, a text that is not a whole number and -1 take `fallback`.
+template <class Field>
+Result<void> readOptional(Attributes& attributes, const char* name, std::int32_t fallback, FieldRange range,
+                          const RulePosition& where, Field& target) {
+    const auto text = attributes.text(name);
+    const auto value = wholeNumber(text);
+    if (!value || *value == NoneGiven) {
+        target = static_cast<Field>(fallback);
+        return {};
+    }
+    return store(*value, *text, name, range, where, target);
 }
 
 std::string testBytes(Attributes& attributes) {
@@ -90,9 +130,11 @@ Result<TLoRaWAN_Rule> uplinkRule(Attributes& attributes, std::uint16_t deviceInd
                                  const RulePosition& where) {
     TLoRaWAN_Rule rule;
     rule.num_device = deviceIndex;
-    rule.port = numberOr(attributes, "Port", NotGiven);
-    rule.start_test = numberOr(attributes, "StartTest", NotGiven);
-    rule.len_test = numberOr(attributes, "LenTest", NotGiven);
+    for (auto [name, target] : {std::pair{"Port", &rule.port}, std::pair{"StartTest", &rule.start_test},
+                                std::pair{"LenTest", &rule.len_test}}) {
+        if (auto read = readOptional(attributes, name, NotGiven, Unsigned16, where, *target); !read)
+            return read.error();
+    }
     rule.data_test = testBytes(attributes);
     for (auto [name, target] :
          {std::pair{"StartBit", &rule.byte_offset_frame}, std::pair{"NumberBits", &rule.num_bytes},
@@ -119,7 +161,8 @@ Result<TLoRaWAN_Rule> downlinkRule(Attributes& attributes, std::uint16_t deviceI
         rule.options |= RuleSendOnCommand;
     if (attributes.isUpperTrimmedY("OnTimer"))
         rule.options |= RuleSendOnTimer;
-    rule.time_poll = static_cast<std::uint32_t>(numberWithDefault(attributes.text("Time"), 0));
+    if (auto read = readOptional(attributes, "Time", 0, Milliseconds, where, rule.time_poll); !read)
+        return read.error();
     if (auto read = readRequired(attributes, "PositionBit", where, rule.byte_offset_memory); !read)
         return read.error();
     return rule;
@@ -211,10 +254,26 @@ Result<void> readDevice(pugi::xml_node element, int deviceRow, const TLoRaWAN_Pa
 
 } // namespace
 
+Result<void> checkGatewayRulesLimits(pugi::xml_node document) {
+    const pugi::xml_node devices = devicesList(document);
+    if (const int count = elementCount(devices); count > MaxDevices)
+        return Failure{msg::DevicesPastLimit, {count, MaxDevices}};
+    return forEachElement(devices, [](pugi::xml_node device, int deviceRow) -> Result<void> {
+        const pugi::xml_node rules = device.child("LoRaWAN_Rules");
+        for (const auto& [list, direction] :
+             {std::pair{"LoRaWAN_UpLink_Rules", "UpLink"}, std::pair{"LoRaWAN_DownLink_Rules", "DownLink"}}) {
+            if (const int count = elementCount(rules.child(list)); count > MaxRulesPerList)
+                return Failure{msg::RulesPastLimit, {deviceRow, count, direction, MaxRulesPerList}};
+        }
+        return {};
+    });
+}
+
 Result<void> readGatewayRules(pugi::xml_node document, const TLoRaWAN_ParGenl& settings,
                               TLoRaWAN_Infos& infos, GatewayRulesOrigins* origins) {
-    const pugi::xml_node devices = document.child("LoRaWAN_Gateway").child("LoRaWAN_Devices_List");
-    return forEachElement(devices, [&](pugi::xml_node element, int deviceRow) {
+    if (auto withinLimits = checkGatewayRulesLimits(document); !withinLimits)
+        return withinLimits;
+    return forEachElement(devicesList(document), [&](pugi::xml_node element, int deviceRow) {
         return readDevice(element, deviceRow, settings, infos, origins);
     });
 }

@@ -147,6 +147,10 @@ void describeBank1(Report& report, std::string_view image) {
 }
 
 // The offset in the image of an absolute address, or nullopt when it lies outside the image.
+// The image of a project without devices and without a configuration text: header, the empty device
+// slots, a line feed and the zero byte.
+constexpr std::size_t SmallestBank2Size = Bank2HeaderSize + DeviceSlotSize * MinimumDeviceSlots + 2;
+
 std::optional<std::size_t> offsetOf(std::uint32_t address, std::string_view image) {
     if (address < Bank2LoadAddress || address - Bank2LoadAddress > image.size())
         return std::nullopt;
@@ -212,12 +216,6 @@ void describeConfigurationText(Report& report, std::string_view image, std::uint
 void describeBank2(Report& report, std::string_view image) {
     report.line("Bank 2: LoRaWAN image, " + std::to_string(image.size()) + " bytes, loaded at " +
                 hex(Bank2LoadAddress, 8));
-    report.check(image.size() <= Bank2Capacity,
-                 "the image is larger than the converter's " + std::to_string(Bank2Capacity) + " bytes");
-    if (image.size() < Bank2HeaderSize) {
-        report.check(false, "the image is too short for its header");
-        return;
-    }
     report.line("Header");
     describeFields(report, image, 0, Bank2HeaderLayout);
     const std::uint32_t devices = readUnsigned(image, 0, NumDevices);
@@ -240,8 +238,12 @@ ImageDescription describeImage(std::string_view image) {
     Report report;
     if (image.size() == Bank1Size)
         describeBank1(report, image);
-    else
+    else if (image.size() >= SmallestBank2Size && image.size() <= Bank2Capacity)
         describeBank2(report, image);
+    else
+        report.check(false, std::to_string(image.size()) + " bytes fit neither image: bank 1 has " +
+                                std::to_string(Bank1Size) + " bytes, bank 2 from " +
+                                std::to_string(SmallestBank2Size) + " to " + std::to_string(Bank2Capacity));
     report.line(report.problems.empty() ? "Checks: all passed"
                                         : "Checks: " + std::to_string(report.problems.size()) + " failed");
     for (const std::string& problem : report.problems)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lorawan/GatewayLimits.h"
+#include "common/Limits.h"
 #include "params/RadioLists.h"
 
 #include <array>

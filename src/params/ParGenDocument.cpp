@@ -1,6 +1,7 @@
 #include "params/ParGenDocument.h"
 
 #include "common/Defaults.h"
+#include "common/AtomicFile.h"
 #include "common/IntegerText.h"
 #include "common/Utf.h"
 #include "params/ParGenElements.h"
@@ -12,6 +13,8 @@ namespace velloran {
 namespace {
 
 template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
+// clang 14 does not deduce an aggregate's template arguments from its initialiser without this
+template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 int indexIgnoringCase(ItemList items, std::string_view text) {
     const auto found =
@@ -87,13 +90,17 @@ ParGenLoad loadParGen(const std::filesystem::path& file) {
     return result;
 }
 
-Result<void> saveParGen(const ParGenRecord& record, const std::filesystem::path& file) {
+std::string parGenText(const ParGenRecord& record) {
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("Par_Gen");
     document.append_child(pugi::node_comment).set_value(documentVersionComment().c_str());
     for (const auto& element : parGenElements())
         root.append_child(element.name).text().set(elementText(record, element.field).c_str());
-    return saveXmlFile(document, file);
+    return xmlText(document);
+}
+
+Result<void> saveParGen(const ParGenRecord& record, const std::filesystem::path& file) {
+    return writeFileAtomically(file, parGenText(record));
 }
 
 } // namespace velloran

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace velloran {
 
@@ -18,7 +19,10 @@ struct ParGenLoad {
 // field's default; the document's first node is its root whatever it is.
 ParGenLoad loadParGen(const std::filesystem::path& file);
 
-// Writes the whole document: root Par_Gen, the version comment, the 51 elements in order, nothing else.
+// The whole document: root Par_Gen, the version comment, the 51 elements in order, nothing else.
+std::string parGenText(const ParGenRecord& record);
+
+// Writes parGenText whole, replacing the file.
 Result<void> saveParGen(const ParGenRecord& record, const std::filesystem::path& file);
 
 } // namespace velloran

@@ -91,12 +91,12 @@ void applyLanguageText(Messages& messages, std::string_view text, int limit) {
     }
 }
 
-bool Read_Lang_File(Messages& messages, const std::filesystem::path& file) {
+Result<void> Read_Lang_File(Messages& messages, const std::filesystem::path& file) {
     const auto bytes = readWholeFile(file);
     if (!bytes)
-        return false;
+        return bytes.error();
     applyLanguageText(messages, decodeLanguageFile(bytes.value()), Messages::Lang_File_Entries);
-    return true;
+    return {};
 }
 
 void Load_Language(Messages& messages, const std::filesystem::path& languageDir,

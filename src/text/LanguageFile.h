@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,9 +21,9 @@ void applyLanguageLine(Messages& messages, std::string_view line, int limit);
 // Applies every line of decoded text (CR LF, LF or CR line ends); later lines win.
 void applyLanguageText(Messages& messages, std::string_view text, int limit);
 
-// Applies a language file over the table, up to Messages::Lang_File_Entries. Returns false, leaving
-// the table as it was, when the file cannot be read.
-bool Read_Lang_File(Messages& messages, const std::filesystem::path& file);
+// Applies a language file over the table, up to Messages::Lang_File_Entries. Fails, leaving the table
+// as it was and saying why, when the file cannot be read.
+Result<void> Read_Lang_File(Messages& messages, const std::filesystem::path& file);
 
 // English texts, then the file `<languageDir>/<currentLanguage>.lng`. When that file is missing the
 // language becomes "English", and an English.lng, if present, is applied over the built-in texts.

@@ -1,13 +1,18 @@
 #include "CompileProject.h"
 #include "Documents.h"
 #include "cli/Commands.h"
+#include "common/Limits.h"
 #include "compiler/Banks.h"
+#include "support/CaseName.h"
 #include "support/FailureText.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velloran::compiler {
@@ -110,6 +115,100 @@ TEST(BankFiles, ATooLargeBank2ChangesNoFile) {
     const CommandRun result = compileCommand(project);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("524288"), std::string::npos) << result.err;
+    expectOldImages(project);
+}
+
+// A document that is there but cannot be read: compile, check and conftext refuse it, saying why.
+struct UnreadableCase {
+    std::string name;
+    std::string document;
+    std::function<void(const fs::path&)> make;
+    std::string why; // after the quoted file name
+};
+
+class UnreadableDocument : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableDocument, IsAnErrorNamingTheFileAndTheReason) {
+    const UnreadableCase& c = GetParam();
+    const TempDir project;
+    writeOldImages(project);
+    const fs::path document = project.path() / c.document;
+    c.make(document);
+    const std::string message = "velloran-cli: Cannot read \"" + document.string() + "\": " + c.why + "\n";
+
+    const CommandRun compiled = compileCommand(project);
+    EXPECT_EQ(compiled.exitCode, 2);
+    EXPECT_EQ(compiled.err, message);
+    expectOldImages(project);
+
+    const CommandRun checked = run(cli::runCheck, {project.path().string()});
+    EXPECT_EQ(checked.exitCode, 2);
+    EXPECT_EQ(checked.out, "");
+    EXPECT_EQ(checked.err, message);
+
+    if (c.document == "ParGen.xml") {
+        const CommandRun conftext = run(cli::runConftext, {project.path().string()});
+        EXPECT_EQ(conftext.exitCode, 2);
+        EXPECT_EQ(conftext.err, message);
+    }
+}
+
+void makeFolder(const fs::path& path) {
+    fs::create_directories(path / "inside");
+}
+
+void makeDanglingLink(const fs::path& path) {
+    fs::create_symlink("gone.xml", path);
+}
+
+void makeFifo(const fs::path& path) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+}
+
+void makeTooLarge(const fs::path& path) {
+    std::ofstream(path) << "<Par_Gen/>";
+    fs::resize_file(path, MaxDocumentBytes + 1); // sparse: nothing of it is written
+}
+
+const std::string DanglingLinkReason = "it is a link to \"gone.xml\", which does not exist";
+const std::string FifoReason = "it is not a regular file but a device, pipe or socket";
+const std::string TooLargeReason = "it holds 67108865 bytes, more than the 67108864 bytes a file of this "
+                                   "program can have";
+
+INSTANTIATE_TEST_SUITE_P(
+    EachDocument, UnreadableDocument,
+    ::testing::Values(
+        UnreadableCase{"ParametersAsFolder", "ParGen.xml", makeFolder, "it is a folder, not a file"},
+        UnreadableCase{"ParametersAsDanglingLink", "ParGen.xml", makeDanglingLink, DanglingLinkReason},
+        UnreadableCase{"ParametersAsFifo", "ParGen.xml", makeFifo, FifoReason},
+        UnreadableCase{"ParametersTooLarge", "ParGen.xml", makeTooLarge, TooLargeReason},
+        UnreadableCase{"RulesAsFolder", "LoRaWAN_Gateway.xml", makeFolder, "it is a folder, not a file"},
+        UnreadableCase{"RulesAsDanglingLink", "LoRaWAN_Gateway.xml", makeDanglingLink, DanglingLinkReason},
+        UnreadableCase{"RulesAsFifo", "LoRaWAN_Gateway.xml", makeFifo, FifoReason},
+        UnreadableCase{"RulesTooLarge", "LoRaWAN_Gateway.xml", makeTooLarge, TooLargeReason}),
+    test::CaseName{});
+
+TEST(BankFiles, AZeroByteInADocumentIsNamedAtItsPlace) {
+    const TempDir project;
+    using namespace std::string_literals;
+    project.write("ParGen.xml", "<Par_Gen>\n  <Eth\0_Conn/>\n</Par_Gen>\n"s);
+    const CommandRun checked = run(cli::runCheck, {project.path().string()});
+    EXPECT_EQ(checked.exitCode, 2);
+    EXPECT_EQ(checked.err,
+              "velloran-cli: " + (project.path() / "ParGen.xml").string() +
+                  ", line 2, column 7: a zero byte (at offset 16 of the file) cannot stand in a document\n");
+}
+
+TEST(BankFiles, ABank2MadeLargeByTheParametersNamesTheConfigurationText) {
+    const TempDir project;
+    test::writeDocuments(project, {test::parGen("<LoRaWAN_Server_Address>" + std::string(600000, 's') +
+                                                "</LoRaWAN_Server_Address>"),
+                                   GoodRules});
+    writeOldImages(project);
+    const CommandRun result = compileCommand(project);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("the configuration text takes "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("network server texts of ParGen.xml"), std::string::npos) << result.err;
     expectOldImages(project);
 }
 

@@ -89,5 +89,18 @@ TEST(InspectCommand, PrintsTheDescriptionAndExitsOneWhenAChecksFails) {
     EXPECT_NE(err.str().find("missing.bin"), std::string::npos);
 }
 
+TEST(InspectCommand, AFileWhoseSizeFitsNeitherImageIsSaidSoUndecoded) {
+    const test::TempDir dir;
+    for (const std::size_t size :
+         {std::size_t{100}, std::size_t{2049}, std::size_t{9637}, std::size_t{524289}}) {
+        const auto file = dir.write("image.bin", std::string(size, '\0'));
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::runInspect({file.string()}, out, err), 1);
+        EXPECT_EQ(out.str(),
+                  "Checks: 1 failed\n  " + std::to_string(size) +
+                      " bytes fit neither image: bank 1 has 2048 bytes, bank 2 from 9638 to 524288\n");
+    }
+}
+
 } // namespace
 } // namespace velloran::compiler

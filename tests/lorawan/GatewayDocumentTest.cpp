@@ -2,6 +2,7 @@
 
 #include "GatewayXml.h"
 #include "common/MessageNumbers.h"
+#include "common/ReliabilityMessages.h"
 #include "lorawan/GatewayMessageNumbers.h"
 #include "support/CaseName.h"
 #include "support/FailureText.h"
@@ -122,7 +123,7 @@ TEST_F(GatewayFile, SaveIntoAFolderFailsAndLeavesItAlone) {
     std::filesystem::create_directory(dir.path() / "LoRaWAN_Gateway.xml");
     const auto saved = Save_Configuration(devices, dir.path() / "LoRaWAN_Gateway.xml");
     ASSERT_FALSE(saved.ok());
-    EXPECT_EQ(saved.error().message, msg::CannotWrite);
+    EXPECT_EQ(saved.error().message, msg::WriteOverFolder);
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "LoRaWAN_Gateway.xml"));
 }
 

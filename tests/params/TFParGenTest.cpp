@@ -347,6 +347,25 @@ TEST_F(ParGenWindow, UnreadableDocumentIsReportedAndReplacedOnlyWhenConfirmed) {
               test::documentOutline(Data / "defaults.expected"));
 }
 
+TEST_F(ParGenWindow, ADocumentThatIsALinkToNothingIsReportedAndNeverWrittenThrough) {
+    std::filesystem::create_symlink("elsewhere.xml", state.run.ParGen_File);
+    open();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, "error");
+    EXPECT_TRUE(boxes.shown[0].text.contains("it is a link to \"elsewhere.xml\", which does not exist"))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(edit("E_Ethernet_IP1")->text(), "192") << "the defaults are shown";
+
+    boxes.answerNext(true);
+    pressOK();
+    EXPECT_EQ(boxes.shown.back().kind, "error");
+    EXPECT_TRUE(boxes.shown.back().text.contains("is a symbolic link"))
+        << boxes.shown.back().text.toStdString();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(std::filesystem::is_symlink(state.run.ParGen_File));
+    EXPECT_FALSE(std::filesystem::exists(state.run.ParGen_File.parent_path() / "elsewhere.xml"));
+}
+
 TEST_F(ParGenWindow, KeyBoxesTakeHexadecimalDigitsInUpperCase) {
     open();
     QLineEdit* eui = edit("E_LoRaWAN_Join_EUI");

@@ -119,6 +119,7 @@ const BlockCase Blocks[] = {
     BlockCase{"ListsAndMap", {{2600, 2607}, {2610, 2623}, {2630, 2643}}},
     BlockCase{"NetworkServer", {{2500, 2503}, {2510, 2512}, {2520, 2527}}},
     BlockCase{"OptionsAndVersionCheck", {{2400, 2400}}},
+    BlockCase{"Reliability", {{2100, 2105}, {2110, 2115}, {2120, 2123}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, EnglishBlock, ::testing::ValuesIn(Blocks), test::CaseName{});

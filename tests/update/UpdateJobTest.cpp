@@ -1,6 +1,7 @@
 #include "update/UpdateJob.h"
 
 #include "cli/Commands.h"
+#include "common/ReliabilityMessages.h"
 #include "support/CaseName.h"
 #include "support/FailureText.h"
 #include "support/TempDir.h"
@@ -166,7 +167,7 @@ TEST(JobFile, UnwritableJobFileIsAFailure) {
     const auto written =
         Compile_XML_Parameter_New_Boot(files.job({"10", "0", "0", "1"}, Firmware, true), files.jobFile());
     ASSERT_FALSE(written.ok());
-    EXPECT_EQ(written.error().message, 2000) << test::englishText(written.error());
+    EXPECT_EQ(written.error().message, msg::WriteOverFolder) << test::englishText(written.error());
 }
 
 // velloran-cli job: the window's job from the command line.

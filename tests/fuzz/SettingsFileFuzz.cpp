@@ -1,0 +1,24 @@
+// Velloran.xml: whatever settings a file gives, saved, read and saved again gives the same bytes.
+
+#include "FuzzFiles.h"
+#include "app/SettingsFile.h"
+
+namespace {
+
+std::string savedSettings() {
+    velloran::ProgramState state;
+    state.Program_Dir = velloran::fuzz::workFolder();
+    velloran::Read_Settings(state);
+    velloran::fuzz::require(velloran::Save_Setting(state).ok(), "the settings save");
+    return velloran::fuzz::fileBytes(velloran::settingsFilePath(state));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace velloran;
+    fuzz::writeInput("Velloran.xml", fuzz::asText(data, size));
+    const std::string first = savedSettings();
+    fuzz::require(savedSettings() == first, "save, read, save gives the same bytes");
+    return 0;
+}
