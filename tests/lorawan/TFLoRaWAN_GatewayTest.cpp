@@ -154,6 +154,7 @@ TEST_F(GatewayWindow, EnterMovesToTheNextCellWhenTheOptionIsOn) {
     clickCell(devices(), 0, 13);
     QTest::keyClick(devices(), Qt::Key_Return);
     EXPECT_EQ(devices()->currentIndex(), devices()->model()->index(0, 13));
+    EXPECT_TRUE(window->isVisible()) << "Enter in a table is no OK";
 }
 
 TEST_F(GatewayWindow, DoubleClickOnAHeaderBorderSizesTheColumnWhenTheOptionIsOn) {

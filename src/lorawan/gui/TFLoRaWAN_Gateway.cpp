@@ -180,6 +180,8 @@ QWidget* TFLoRaWAN_Gateway::buildButtons() {
         buttons[i]->setFixedSize(ButtonWidth, ButtonHeight);
         // the edited table loses the focus, and is stored, before the button acts
         buttons[i]->setFocusPolicy(Qt::StrongFocus);
+        // Enter belongs to the tables: it never presses OK
+        buttons[i]->setAutoDefault(false);
         texts_.caption(buttons[i], Buttons[i].caption);
         texts_.hint(buttons[i], Buttons[i].hint);
         layout->addWidget(buttons[i]);
