@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QToolButton>
 
 namespace velloran {
@@ -190,12 +191,37 @@ TEST_F(MainWindow, OpenPreselectsTheOpenConfigurationAndCancelChangesNothing) {
     test::whenShown(openConf, [&] {
         auto* list = openConf->findChild<QListWidget*>("ListBox1");
         const auto alpha = list->findItems("Alpha", Qt::MatchExactly).front();
-        emit list->itemClicked(alpha);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(alpha).center());
         click(openConf, "Btn_OK");
     });
     click(window.get(), "Btn_Open");
     EXPECT_EQ(state.settings.Project_Name, "Alpha");
     EXPECT_EQ(label("L_Name_Conf_L2"), "Alpha");
+}
+
+TEST_F(MainWindow, OpenTakesTheEntryChosenWithTheKeyboard) {
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+        fs::create_directories(dir.path() / "PROJECTS" / name);
+    start();
+    // with none open the first entry is preselected, whichever the listing puts first
+    QString below;
+    test::whenShown(openConf, [&] {
+        auto* list = openConf->findChild<QListWidget*>("ListBox1");
+        below = list->item(1)->text();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    click(window.get(), "Btn_Open");
+    EXPECT_FALSE(openConf->isVisible());
+    EXPECT_EQ(state.settings.Project_Name, below.toStdString());
+
+    test::whenShown(openConf, [&] {
+        QTest::keyClicks(openConf->findChild<QListWidget*>("ListBox1"), "Ga");
+        click(openConf, "Btn_OK");
+    });
+    click(window.get(), "Btn_Open");
+    EXPECT_EQ(state.settings.Project_Name, "Gamma");
+    EXPECT_EQ(label("L_Name_Conf_L2"), "Gamma");
 }
 
 TEST_F(MainWindow, ClosingWritesTheSettingsAndTheNextStartReopens) {
