@@ -174,6 +174,22 @@ TEST_F(MainWindow, RefusedNamesShowTheirErrorAndKeepTheDialogOpen) {
     EXPECT_FALSE(fs::exists(dir.path() / "escape"));
 }
 
+TEST_F(MainWindow, ANameOfBlanksOnlyIsRefusedAsAnEmptyOne) {
+    start();
+    bool stayedOpen = false;
+    test::whenShown(newProject, [&] {
+        QTest::keyClicks(newProject->findChild<QLineEdit*>("E_New_Proj"), "   ");
+        QTest::mouseClick(newProject->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+        stayedOpen = newProject->isVisible();
+        click(newProject, "Btn_Cancel");
+    });
+    click(window.get(), "Btn_New");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(boxes.texts(), QStringList{"Error! Name Project is not valid"});
+    EXPECT_TRUE(fs::is_empty(dir.path() / "PROJECTS"));
+    EXPECT_FALSE(state.projectOpen());
+}
+
 TEST_F(MainWindow, OpenPreselectsTheOpenConfigurationAndCancelChangesNothing) {
     fs::create_directories(dir.path() / "PROJECTS" / "Alpha");
     fs::create_directories(dir.path() / "PROJECTS" / "Beta");
