@@ -79,6 +79,38 @@ TEST_F(MainWindow, EveryWindowHasTheSameBackground) {
     }
 }
 
+// The part of a picture that is not window background: where it stands and the colour at its middle
+// row, just inside its left edge.
+struct PictureOutline {
+    QRect drawn;
+    QColor rim;
+    bool operator==(const PictureOutline&) const = default;
+};
+
+PictureOutline outlineOf(const QImage& image, const QColor& background) {
+    QRect drawn;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != background)
+                drawn |= QRect(x, y, 1, 1);
+    return {drawn, drawn.isEmpty() ? QColor() : image.pixelColor(drawn.left() + 2, drawn.center().y())};
+}
+
+TEST_F(MainWindow, ThePictureButtonsAreDrawnAsOneSet) {
+    start();
+    window->show();
+    std::vector<PictureOutline> outlines;
+    for (const char* name : {"Btn_Info", "Btn_Opz", "Btn_Close"}) {
+        const QImage image = window->findChild<QToolButton*>(name)->grab().toImage();
+        const QColor background = window->palette().color(QPalette::Window);
+        EXPECT_EQ(image.pixelColor(0, 0), background) << name << ": no frame around the picture";
+        outlines.push_back(outlineOf(image, background));
+        EXPECT_FALSE(outlines.back().drawn.isEmpty()) << name;
+    }
+    EXPECT_EQ(outlines[0], outlines[1]);
+    EXPECT_EQ(outlines[0], outlines[2]);
+}
+
 TEST_F(MainWindow, OpensCentredOnTheScreen) {
     start();
     const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();

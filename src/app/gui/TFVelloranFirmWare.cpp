@@ -8,6 +8,7 @@
 #include "common/gui/FittedText.h"
 #include "common/gui/FormTexts.h"
 #include "common/gui/MessageBoxes.h"
+#include "common/gui/PictureButton.h"
 #include "common/gui/WindowLook.h"
 #include "common/gui/WindowTexts.h"
 #include "text/LanguageFile.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QToolButton>
 
 namespace velloran {
@@ -54,7 +54,7 @@ struct PictureButtonSpec {
     QToolButton* TFVelloranFirmWare::*member;
     const char* name;
     int x;
-    QStyle::StandardPixmap picture;
+    Picture picture;
     int hintEntry;
 };
 
@@ -101,9 +101,9 @@ struct TFVelloranFirmWare::Layout {
         VELLORAN_BUTTON(Btn_CreateBin, 80, 244, 17, 26),
     };
     static constexpr PictureButtonSpec pictures[] = {
-        {&TFVelloranFirmWare::Btn_Info, "Btn_Info", 516, QStyle::SP_MessageBoxInformation, 12},
-        {&TFVelloranFirmWare::Btn_Opz, "Btn_Opz", 574, QStyle::SP_FileDialogDetailedView, 13},
-        {&TFVelloranFirmWare::Btn_Close, "Btn_Close", 632, QStyle::SP_DialogCloseButton, 14},
+        {&TFVelloranFirmWare::Btn_Info, "Btn_Info", 516, Picture::Information, 12},
+        {&TFVelloranFirmWare::Btn_Opz, "Btn_Opz", 574, Picture::Options, 13},
+        {&TFVelloranFirmWare::Btn_Close, "Btn_Close", 632, Picture::Close, 14},
     };
 
     static int widthOf(QLabel* TFVelloranFirmWare::*label) {
@@ -166,12 +166,9 @@ void TFVelloranFirmWare::layOut() {
         this->*spec.member = button;
     }
     for (const auto& spec : Layout::pictures) {
-        auto* button = new QToolButton(this);
+        auto* button = makePictureButton(spec.picture, this);
         button->setObjectName(spec.name);
         button->setGeometry(spec.x, 8, 50, 50);
-        button->setIcon(style()->standardIcon(spec.picture));
-        button->setIconSize({32, 32});
-        button->setAutoRaise(true);
         connect(button, &QToolButton::clicked, this, [this, button] { Btn_Click(button); });
         this->*spec.member = button;
     }
