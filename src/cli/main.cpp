@@ -72,6 +72,59 @@ constexpr Command kCommands[] = {
      "Example:\n"
      "  velloran-cli map --csv PROJECTS/Plant1 > registers.csv",
      velloran::cli::runMap},
+    {"ping", "ping ADDRESS", "look for the converter as the update window does",
+     "Sends ICMP echo requests to ADDRESS (four numbers 0 to 255 joined by \".\", never a name) as the\n"
+     "update window does before an update: for up to 5 seconds, until two have been answered. Prints\n"
+     "\"answered\" when the latest request was answered, else the window's message, and exits 1.\n"
+     "Needs root, the capability CAP_NET_RAW or a group allowed by net.ipv4.ping_group_range.\n"
+     "\n"
+     "Example:\n"
+     "  velloran-cli ping 192.168.2.205",
+     velloran::cli::runPing},
+    {"job", "job PROJECT_DIR --address A.B.C.D [OPTIONS]",
+     "write the update job Ethernet_Update.xml for the updater",
+     "Writes the job the update window gives the updater: the converter's address and the files to\n"
+     "send, MASTER/Sim8140.sim beside this program for the firmware and PROJECT_DIR/bin/bank1.bin and\n"
+     "bank2.bin (see compile) for the configuration. Each must exist. Prints the job file's path.\n"
+     "\n"
+     "  --address A.B.C.D   the converter's IPv4 address\n"
+     "  --option OPERATION  firmware+configuration (the default), firmware or configuration\n"
+     "  --no-read-back      the updater does not read the written data back\n"
+     "  --output FILE       write the job here instead of Ethernet_Update.xml beside this program\n"
+     "\n"
+     "Example:\n"
+     "  velloran-cli job PROJECTS/Plant1 --address 192.168.2.205 --option configuration",
+     velloran::cli::runJob},
+    {"devices", "devices export PROJECT_DIR [--format velloran|tts] [--no-keys] | import PROJECT_DIR FILE "
+                "[--replace] [--dry-run]",
+     "the device list as CSV, ours or The Things Stack's",
+     "export prints the devices of PROJECT_DIR/LoRaWAN_Gateway.xml as CSV, in table order: the document's\n"
+     "device attributes, or The Things Stack's end-device columns. import reads such a file (';' or ','\n"
+     "separated, UTF-8 or Windows-1252), checks every row as the gateway rules editor checks a device and\n"
+     "merges the devices by Device EUI: a device of the list takes the file's fields and keeps its rules,\n"
+     "a new one is appended. Unless every row passes, every bad row is listed and nothing changes.\n"
+     "\n"
+     "  --format tts   export The Things Stack's columns (import recognises them by the header)\n"
+     "  --no-keys      export with the key columns empty\n"
+     "  --replace      the list becomes the file's devices\n"
+     "  --dry-run      check and report, but do not write the document\n"
+     "\n"
+     "Example:\n"
+     "  velloran-cli devices import PROJECTS/Plant1 meters.csv --dry-run",
+     velloran::cli::runDevices},
+    {"rules", "rules export PROJECT_DIR [FILE] | import PROJECT_DIR FILE [--dry-run]",
+     "every device's rules as one CSV table",
+     "export writes the uplink and downlink rules of every device of PROJECT_DIR/LoRaWAN_Gateway.xml as\n"
+     "one CSV table (DeviceEUI, Direction, then the rule attributes) to FILE or standard output. import\n"
+     "replaces the rule lists of every device the file names with the file's rules for it; a row naming\n"
+     "no device of the list, a rule that fails the editor's checks or more than 1024 rules in a list\n"
+     "is listed, and then nothing changes.\n"
+     "\n"
+     "  --dry-run   check and report, but do not write the document\n"
+     "\n"
+     "Example:\n"
+     "  velloran-cli rules export PROJECTS/Plant1 rules.csv",
+     velloran::cli::runRules},
 };
 
 constexpr std::string_view kExitCodes = "Exit status, the same for every command:\n"
