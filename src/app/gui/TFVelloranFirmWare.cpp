@@ -4,6 +4,7 @@
 #include "app/SettingsFile.h"
 #include "app/gui/TFNew_Project.h"
 #include "app/gui/TFOpenConf.h"
+#include "common/MakerWeb.h"
 #include "common/ProgramState.h"
 #include "common/gui/FittedText.h"
 #include "common/gui/FormTexts.h"
@@ -26,8 +27,6 @@
 namespace velloran {
 namespace {
 
-// The maker's web server; the paths are those the converter's documentation links to.
-constexpr const char* kMakerHost = "www.example.com";
 constexpr const char* MainWindowTitle = "Zembra - Configurator QL8140 Modbus Slave / LoRaWAN Gateway ";
 
 constexpr int NoEntry = -1;
@@ -154,7 +153,7 @@ void TFVelloranFirmWare::layOut() {
     LL_Update->hide();
     L_Zembra->setCursor(Qt::PointingHandCursor);
     L_Zembra->setText(QString("<a href=\"%1\" style=\"color: grey; text-decoration: none;\">%2</a>")
-                          .arg(homePage().toString(), kMakerHost));
+                          .arg(homePage().toString(), MakerHost));
     connect(L_Zembra, &QLabel::linkActivated, this, [this] { openUrl_(homePage()); });
 
     for (const auto& spec : Layout::buttons) {
@@ -194,7 +193,7 @@ void TFVelloranFirmWare::startUp(const std::filesystem::path& programDir) {
 }
 
 QUrl TFVelloranFirmWare::homePage() {
-    return QUrl(QString("https://%1/HOME/default.asp?frompg=QL8140").arg(kMakerHost));
+    return QUrl(QString("https://%1%2").arg(MakerHost, HomePagePath));
 }
 
 void TFVelloranFirmWare::Set_Lang() {
