@@ -9,6 +9,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A name of blanks only would make a folder that shows as an empty row in the open dialog.
+bool isBlank(const std::string& name) {
+    return name.find_first_not_of(" \t\n\r\v\f") == std::string::npos;
+}
+
 void createFolder(const fs::path& path) {
     std::error_code ignored;
     fs::create_directory(path, ignored);
@@ -82,7 +87,7 @@ bool isProjectFolderName(const std::string& name) {
 }
 
 CreateProjectOutcome Create_Project(ProgramState& state, const std::string& name) {
-    if (name.empty())
+    if (isBlank(name))
         return CreateProjectOutcome::NameEmpty;
     if (!isProjectFolderName(name))
         return CreateProjectOutcome::NameInvalid;

@@ -22,7 +22,7 @@ bool isProjectFolderName(const std::string& name);
 // Outcome of creating a configuration: 0 on success, else the message-table entry to show.
 enum class CreateProjectOutcome { Created = 0, NameInvalid = 105, FolderExists = 106, NameEmpty = 107 };
 
-// Creates PROJECTS/<name> with its bin folder and opens it.
+// Creates PROJECTS/<name> with its bin folder and opens it. A name of blanks only counts as empty.
 CreateProjectOutcome Create_Project(ProgramState& state, const std::string& name);
 
 // The names of the configuration folders, in the order the file system lists them.

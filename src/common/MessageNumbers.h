@@ -15,6 +15,7 @@ inline constexpr int ParameterFileUnreadable = 2007; // first line of the box
 inline constexpr int DefaultsShownUntilOK = 2008;    // its last line
 inline constexpr int FileUnreadableAtOpening = 2009; // "%s could not be read when this window opened."
 inline constexpr int ReplaceWithValuesShown = 2010;
+inline constexpr int CannotStart = 2011; // "Cannot start \"%s\": %s", the program and the system's reason
 // 2050 + pugixml's parse status: "%s, line %d, column %d: " and why the document is not well-formed
 inline constexpr int XmlStatusFirst = 2050;
 inline constexpr int XmlStatusLast = 2066;

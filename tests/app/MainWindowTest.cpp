@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QToolButton>
 
 namespace velloran {
@@ -81,6 +82,38 @@ TEST_F(MainWindow, EveryWindowHasTheSameBackground) {
         EXPECT_EQ(shown->palette().color(QPalette::Window), QColor(248, 247, 237))
             << shown->objectName().toStdString();
     }
+}
+
+// The part of a picture that is not window background: where it stands and the colour at its middle
+// row, just inside its left edge.
+struct PictureOutline {
+    QRect drawn;
+    QColor rim;
+    bool operator==(const PictureOutline&) const = default;
+};
+
+PictureOutline outlineOf(const QImage& image, const QColor& background) {
+    QRect drawn;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != background)
+                drawn |= QRect(x, y, 1, 1);
+    return {drawn, drawn.isEmpty() ? QColor() : image.pixelColor(drawn.left() + 2, drawn.center().y())};
+}
+
+TEST_F(MainWindow, ThePictureButtonsAreDrawnAsOneSet) {
+    start();
+    window->show();
+    std::vector<PictureOutline> outlines;
+    for (const char* name : {"Btn_Info", "Btn_Opz", "Btn_Close"}) {
+        const QImage image = window->findChild<QToolButton*>(name)->grab().toImage();
+        const QColor background = window->palette().color(QPalette::Window);
+        EXPECT_EQ(image.pixelColor(0, 0), background) << name << ": no frame around the picture";
+        outlines.push_back(outlineOf(image, background));
+        EXPECT_FALSE(outlines.back().drawn.isEmpty()) << name;
+    }
+    EXPECT_EQ(outlines[0], outlines[1]);
+    EXPECT_EQ(outlines[0], outlines[2]);
 }
 
 TEST_F(MainWindow, OpensCentredOnTheScreen) {
@@ -193,6 +226,22 @@ TEST_F(MainWindow, RefusedNamesShowTheirErrorAndKeepTheDialogOpen) {
     EXPECT_FALSE(fs::exists(dir.path() / "escape"));
 }
 
+TEST_F(MainWindow, ANameOfBlanksOnlyIsRefusedAsAnEmptyOne) {
+    start();
+    bool stayedOpen = false;
+    test::whenShown(newProject, [&] {
+        QTest::keyClicks(newProject->findChild<QLineEdit*>("E_New_Proj"), "   ");
+        QTest::mouseClick(newProject->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+        stayedOpen = newProject->isVisible();
+        click(newProject, "Btn_Cancel");
+    });
+    click(window.get(), "Btn_New");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(boxes.texts(), QStringList{"Error! Name Project is not valid"});
+    EXPECT_TRUE(fs::is_empty(dir.path() / "PROJECTS"));
+    EXPECT_FALSE(state.projectOpen());
+}
+
 TEST_F(MainWindow, OpenPreselectsTheOpenConfigurationAndCancelChangesNothing) {
     fs::create_directories(dir.path() / "PROJECTS" / "Alpha");
     fs::create_directories(dir.path() / "PROJECTS" / "Beta");
@@ -210,12 +259,37 @@ TEST_F(MainWindow, OpenPreselectsTheOpenConfigurationAndCancelChangesNothing) {
     test::whenShown(openConf, [&] {
         auto* list = openConf->findChild<QListWidget*>("ListBox1");
         const auto alpha = list->findItems("Alpha", Qt::MatchExactly).front();
-        emit list->itemClicked(alpha);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(alpha).center());
         click(openConf, "Btn_OK");
     });
     click(window.get(), "Btn_Open");
     EXPECT_EQ(state.settings.Project_Name, "Alpha");
     EXPECT_EQ(label("L_Name_Conf_L2"), "Alpha");
+}
+
+TEST_F(MainWindow, OpenTakesTheEntryChosenWithTheKeyboard) {
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+        fs::create_directories(dir.path() / "PROJECTS" / name);
+    start();
+    // with none open the first entry is preselected, whichever the listing puts first
+    QString below;
+    test::whenShown(openConf, [&] {
+        auto* list = openConf->findChild<QListWidget*>("ListBox1");
+        below = list->item(1)->text();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    click(window.get(), "Btn_Open");
+    EXPECT_FALSE(openConf->isVisible());
+    EXPECT_EQ(state.settings.Project_Name, below.toStdString());
+
+    test::whenShown(openConf, [&] {
+        QTest::keyClicks(openConf->findChild<QListWidget*>("ListBox1"), "Ga");
+        click(openConf, "Btn_OK");
+    });
+    click(window.get(), "Btn_Open");
+    EXPECT_EQ(state.settings.Project_Name, "Gamma");
+    EXPECT_EQ(label("L_Name_Conf_L2"), "Gamma");
 }
 
 TEST_F(MainWindow, ClosingWritesTheSettingsAndTheNextStartReopens) {

@@ -39,7 +39,8 @@ TEST_F(Projects, CreatingANameWithABlankMakesTheFolderAndItsBin) {
 
 TEST_F(Projects, RefusedNamesLeaveTheOpenConfigurationAndCreateNothing) {
     ASSERT_EQ(Create_Project(state, "Open"), CreateProjectOutcome::Created);
-    EXPECT_EQ(Create_Project(state, ""), CreateProjectOutcome::NameEmpty);
+    for (const char* blank : {"", " ", "   ", "\t ", " \n"})
+        EXPECT_EQ(Create_Project(state, blank), CreateProjectOutcome::NameEmpty) << '"' << blank << '"';
     EXPECT_EQ(Create_Project(state, "Open"), CreateProjectOutcome::FolderExists);
     for (const char* escaping : {"..", ".", "../outside", "a/b", "a\\b", "/tmp/velloran-abs"})
         EXPECT_EQ(Create_Project(state, escaping), CreateProjectOutcome::NameInvalid) << escaping;

@@ -1,6 +1,7 @@
 #include "app/gui/TFNew_Project.h"
 #include "app/gui/TFOpenConf.h"
 #include "app/gui/TFVelloranFirmWare.h"
+#include "common/MessageNumbers.h"
 #include "common/ProgramState.h"
 #include "common/gui/StartProgram.h"
 #include "support/ModalDriver.h"
@@ -22,7 +23,9 @@ namespace fs = std::filesystem;
 
 class NoProgram final : public ProgramStarter {
 public:
-    bool Start_Program(const QString&, const QString&, bool) override { return false; }
+    Result<void> Start_Program(const QString& program, const QString&, bool) override {
+        return Failure{msg::CannotStart, {program.toStdString(), std::string("not here")}};
+    }
 };
 
 // The main window with a configuration "Plant" open and the update window attached.

@@ -1,41 +1,88 @@
 #include "common/gui/StartProgram.h"
 
+#include "support/FailureText.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <csignal>
+#include <fstream>
 
 namespace velloran {
 namespace {
 
 using namespace std::chrono_literals;
 
-qint64 millisecondsToRun(ProgramStarter& starter, const QString& program, const QString& parameter,
-                         bool startable = true) {
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(starter.Start_Program(program, parameter, false), startable) << program.toStdString();
-    return timer.elapsed();
+bool processGone(pid_t pid) {
+    return ::kill(pid, 0) == -1 && errno == ESRCH;
 }
 
-TEST(StartProgram, WaitsForTheProgramToEnd) {
-    const QString sleep = QStandardPaths::findExecutable("sleep");
-    ASSERT_FALSE(sleep.isEmpty());
+// Every program a test starts writes its process id first, so that the test can end it and see it
+// gone: nothing a test starts outlives it.
+class StartProgram : public ::testing::Test {
+protected:
+    test::TempDir dir;
+
+    // Runs `command` through the shell, which becomes the command by exec and so keeps its id.
+    Result<void> run(ProcessStarter& starter, const std::string& command, qint64& waited) {
+        const QString script =
+            QString("echo $$ > '%1'; exec %2").arg((dir.path() / "pid").c_str(), command.c_str());
+        QElapsedTimer timer;
+        timer.start();
+        auto result = starter.Start_Program(QStandardPaths::findExecutable("sh"),
+                                            QString("-c \"%1\"").arg(script), false);
+        waited = timer.elapsed();
+        return result;
+    }
+
+    void TearDown() override {
+        pid_t pid = 0;
+        if (!(std::ifstream(dir.path() / "pid") >> pid))
+            return;
+        ::kill(pid, SIGKILL);
+        QElapsedTimer timer;
+        timer.start();
+        while (!processGone(pid) && timer.elapsed() < 5000)
+            QThread::msleep(10);
+        EXPECT_TRUE(processGone(pid)) << "process " << pid << " outlived its test";
+    }
+};
+
+TEST_F(StartProgram, WaitsForTheProgramToEnd) {
     ProcessStarter starter(10s);
-    EXPECT_GE(millisecondsToRun(starter, sleep, "0.3"), 250);
-    EXPECT_LT(millisecondsToRun(starter, sleep, "0.3"), 5000);
-}
-
-TEST(StartProgram, ReturnsAtTheLimitWhileTheProgramRunsOn) {
-    ProcessStarter starter(300ms);
-    const qint64 waited = millisecondsToRun(starter, QStandardPaths::findExecutable("sleep"), "30");
-    EXPECT_GE(waited, 300);
+    qint64 waited = 0;
+    EXPECT_TRUE(run(starter, "sleep 0.3", waited).ok());
+    EXPECT_GE(waited, 250);
     EXPECT_LT(waited, 5000);
 }
 
-TEST(StartProgram, AProgramThatCannotStartReturnsAtOnce) {
+TEST_F(StartProgram, ReturnsAtTheLimitWhileTheProgramRunsOn) {
+    ProcessStarter starter(300ms);
+    qint64 waited = 0;
+    EXPECT_TRUE(run(starter, "sleep 30", waited).ok());
+    EXPECT_GE(waited, 300);
+    EXPECT_LT(waited, 5000);
+    pid_t pid = 0;
+    ASSERT_TRUE(std::ifstream(dir.path() / "pid") >> pid);
+    EXPECT_FALSE(processGone(pid)) << "the program runs on past the limit";
+}
+
+TEST_F(StartProgram, AProgramThatCannotStartIsReportedAtOnce) {
     ProcessStarter starter(10s);
-    EXPECT_LT(millisecondsToRun(starter, "/nonexistent/Ethernet_Update.exe", "", false), 1000);
+    for (const auto& program : {dir.path() / "Ethernet_Update.exe", dir.path()}) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto started = starter.Start_Program(QString::fromStdString(program.string()), "", false);
+        EXPECT_LT(timer.elapsed(), 1000);
+        ASSERT_FALSE(started.ok()) << program;
+        EXPECT_TRUE(
+            test::englishText(started.error()).starts_with("Cannot start \"" + program.string() + "\": "))
+            << test::englishText(started.error());
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "params/ParGenDocument.h"
 
-#include "DocumentOutline.h"
 #include "support/CaseName.h"
 #include "support/FailureText.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -15,8 +15,6 @@
 namespace velloran {
 namespace {
 
-using test::documentOutline;
-
 const std::filesystem::path Data = VELLORAN_TEST_DATA;
 
 class ParGenFile : public ::testing::Test {
@@ -24,7 +22,7 @@ protected:
     std::filesystem::path loadAndSave(const std::filesystem::path& source) {
         const auto loaded = loadParGen(source);
         EXPECT_FALSE(loaded.parseError);
-        const auto written = dir / "ParGen.xml";
+        const auto written = dir.path() / "ParGen.xml";
         EXPECT_TRUE(saveParGen(loaded.record, written).ok());
         return written;
     }
@@ -32,19 +30,18 @@ protected:
 };
 
 TEST_F(ParGenFile, MissingFileGivesTheDefaultsTable) {
-    const auto written = loadAndSave(dir / "absent.xml");
-    EXPECT_EQ(documentOutline(written), documentOutline(Data / "defaults.expected"));
-    EXPECT_TRUE(test::fileBytes(written).starts_with("<Par_Gen>")) << "nothing may precede the root";
+    const auto written = loadAndSave(dir.path() / "absent.xml");
+    EXPECT_EQ(test::readFile(written), test::readFile(Data / "defaults.expected"));
 }
 
 TEST_F(ParGenFile, FirstNodeThatIsACommentIsTakenAsTheRootSoEveryFieldIsDefault) {
-    EXPECT_EQ(documentOutline(loadAndSave(Data / "comment_first.xml")),
-              documentOutline(Data / "defaults.expected"));
+    EXPECT_EQ(test::readFile(loadAndSave(Data / "comment_first.xml")),
+              test::readFile(Data / "defaults.expected"));
 }
 
 TEST_F(ParGenFile, EveryElementIsReadWhereverItStandsAndWrittenInTableOrder) {
     // full.xml: declaration, comments, elements reversed, a duplicate, an unknown element
-    EXPECT_EQ(documentOutline(loadAndSave(Data / "full.xml")), documentOutline(Data / "full.expected"));
+    EXPECT_EQ(test::readFile(loadAndSave(Data / "full.xml")), test::readFile(Data / "full.expected"));
 }
 
 TEST_F(ParGenFile, MalformedFileReportsWhereAndGivesTheDefaults) {
@@ -66,12 +63,12 @@ class ParGenElementLoad : public ::testing::TestWithParam<ElementCase> {};
 
 TEST_P(ParGenElementLoad, WritesBackWhatTheEncodingMakesOfIt) {
     test::TempDir dir;
-    std::ofstream(dir / "in.xml") << "<Par_Gen>" << GetParam().body << "</Par_Gen>";
-    const auto loaded = loadParGen(dir / "in.xml");
-    ASSERT_TRUE(saveParGen(loaded.record, dir / "out.xml").ok());
+    std::ofstream(dir.path() / "in.xml") << "<Par_Gen>" << GetParam().body << "</Par_Gen>";
+    const auto loaded = loadParGen(dir.path() / "in.xml");
+    ASSERT_TRUE(saveParGen(loaded.record, dir.path() / "out.xml").ok());
     pugi::xml_document saved;
-    ASSERT_TRUE(
-        saved.load_file((dir / "out.xml").c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single));
+    ASSERT_TRUE(saved.load_file((dir.path() / "out.xml").c_str(),
+                                pugi::parse_default | pugi::parse_ws_pcdata_single));
     for (const auto& [element, text] : GetParam().written) {
         const auto root = saved.document_element();
         EXPECT_EQ(std::distance(root.children(element.c_str()).begin(), root.children(element.c_str()).end()),

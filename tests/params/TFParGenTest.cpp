@@ -1,10 +1,10 @@
 #include "params/gui/TFParGen.h"
 
-#include "DocumentOutline.h"
 #include "common/ProgramState.h"
 #include "compiler/Banks.h"
 #include "params/gui/CollapsiblePanel.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/TempDir.h"
 #include "text/Messages.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ const std::filesystem::path Data = VELLORAN_TEST_DATA;
 
 class ParGenWindow : public ::testing::Test {
 protected:
-    ParGenWindow() { state.run.ParGen_File = dir / "ParGen.xml"; }
+    ParGenWindow() { state.run.ParGen_File = dir.path() / "ParGen.xml"; }
 
     void writeDocument(const std::string& children) {
         std::ofstream(state.run.ParGen_File) << "<Par_Gen>" << children << "</Par_Gen>";
@@ -203,7 +203,7 @@ TEST_F(ParGenWindow, CancelAsksOnlyAfterAChange) {
     EXPECT_EQ(boxes.shown.size(), 2u) << "Escape asks like Cancel";
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Rejected);
-    EXPECT_EQ(test::fileBytes(state.run.ParGen_File), "<Par_Gen>" + stored + "</Par_Gen>");
+    EXPECT_EQ(test::readFile(state.run.ParGen_File), "<Par_Gen>" + stored + "</Par_Gen>");
 }
 
 TEST_F(ParGenWindow, TitleBarCloseDiscardsWithoutAQuestionAndTheNextShowingReloads) {
@@ -326,7 +326,7 @@ TEST_F(ParGenWindow, OkWritesTheDocumentAndCloses) {
 
 TEST_F(ParGenWindow, UnreadableDocumentIsReportedAndReplacedOnlyWhenConfirmed) {
     std::filesystem::copy_file(Data / "malformed.xml", state.run.ParGen_File);
-    const std::string original = test::fileBytes(state.run.ParGen_File);
+    const std::string original = test::readFile(state.run.ParGen_File);
     open();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].kind, "error");
@@ -338,13 +338,12 @@ TEST_F(ParGenWindow, UnreadableDocumentIsReportedAndReplacedOnlyWhenConfirmed) {
     pressOK(); // the confirmation is answered Cancel
     EXPECT_EQ(boxes.shown.back().kind, "confirm");
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(test::fileBytes(state.run.ParGen_File), original);
+    EXPECT_EQ(test::readFile(state.run.ParGen_File), original);
 
     boxes.answerNext(true);
     pressOK();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(test::documentOutline(state.run.ParGen_File),
-              test::documentOutline(Data / "defaults.expected"));
+    EXPECT_EQ(test::readFile(state.run.ParGen_File), test::readFile(Data / "defaults.expected"));
 }
 
 TEST_F(ParGenWindow, ADocumentThatIsALinkToNothingIsReportedAndNeverWrittenThrough) {

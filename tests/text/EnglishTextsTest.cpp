@@ -113,7 +113,7 @@ const BlockCase Blocks[] = {
     BlockCase{"RowDeletion", {{3346, 3348}}},
     BlockCase{"GatewayWindow", {{5400, 5430}, {5443, 5453}, {5464, 5474}, {5515, 5516}}},
     BlockCase{"GatewayChecks", {{5485, 5514}}},
-    BlockCase{"FilesAndCompiler", {{2000, 2009}, {2050, 2066}}},
+    BlockCase{"FilesAndCompiler", {{2000, 2011}, {2050, 2066}}},
     BlockCase{"GatewayDocumentAndEditor", {{2200, 2207}, {2210, 2215}}},
     BlockCase{"DeviceUpdate", {{2300, 2308}}},
     BlockCase{"ListsAndMap", {{2600, 2607}, {2610, 2623}, {2630, 2643}}},

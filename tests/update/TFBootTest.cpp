@@ -36,11 +36,11 @@ using namespace std::chrono_literals;
 // Records the programs it was asked to start instead of starting them.
 class RecordingStarter final : public ProgramStarter {
 public:
-    bool Start_Program(const QString& NomeSW, const QString& Parameter, bool hidden) override {
+    Result<void> Start_Program(const QString& NomeSW, const QString& Parameter, bool hidden) override {
         started.push_back(NomeSW);
         EXPECT_TRUE(Parameter.isEmpty());
         EXPECT_FALSE(hidden);
-        return true;
+        return {};
     }
     QStringList started;
 };

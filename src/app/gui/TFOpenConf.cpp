@@ -47,8 +47,11 @@ TFOpenConf::TFOpenConf(const ProgramState& state, const Messages& messages, QWid
     layout->addLayout(body, 1);
     resize(377, 351);
 
-    connect(ListBox1, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { nameConf_ = item->text().toStdString(); });
+    // the current entry, however it was reached: a click, the arrow keys or typing its first letters
+    connect(ListBox1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
+        if (current)
+            nameConf_ = current->text().toStdString();
+    });
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);

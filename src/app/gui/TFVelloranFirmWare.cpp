@@ -14,6 +14,7 @@
 #include "common/gui/FormTexts.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/VersionCheck.h"
+#include "common/gui/PictureButton.h"
 #include "common/gui/WindowLook.h"
 #include "common/gui/WindowTexts.h"
 #include "compiler/Banks.h"
@@ -66,7 +67,7 @@ struct PictureButtonSpec {
     QToolButton* TFVelloranFirmWare::*member;
     const char* name;
     int x;
-    QStyle::StandardPixmap picture;
+    Picture picture;
     int hintEntry;
 };
 
@@ -113,9 +114,9 @@ struct TFVelloranFirmWare::Layout {
         VELLORAN_BUTTON(Btn_CreateBin, 80, 244, 17, 26),
     };
     static constexpr PictureButtonSpec pictures[] = {
-        {&TFVelloranFirmWare::Btn_Info, "Btn_Info", 516, QStyle::SP_MessageBoxInformation, 12},
-        {&TFVelloranFirmWare::Btn_Opz, "Btn_Opz", 574, QStyle::SP_FileDialogDetailedView, 13},
-        {&TFVelloranFirmWare::Btn_Close, "Btn_Close", 632, QStyle::SP_DialogCloseButton, 14},
+        {&TFVelloranFirmWare::Btn_Info, "Btn_Info", 516, Picture::Information, 12},
+        {&TFVelloranFirmWare::Btn_Opz, "Btn_Opz", 574, Picture::Options, 13},
+        {&TFVelloranFirmWare::Btn_Close, "Btn_Close", 632, Picture::Close, 14},
     };
 
     static int widthOf(QLabel* TFVelloranFirmWare::*label) {
@@ -188,12 +189,9 @@ void TFVelloranFirmWare::layOut() {
         this->*spec.member = button;
     }
     for (const auto& spec : Layout::pictures) {
-        auto* button = new QToolButton(this);
+        auto* button = makePictureButton(spec.picture, this);
         button->setObjectName(spec.name);
         button->setGeometry(spec.x, 8, 50, 50);
-        button->setIcon(style()->standardIcon(spec.picture));
-        button->setIconSize({32, 32});
-        button->setAutoRaise(true);
         connect(button, &QToolButton::clicked, this, [this, button] { Btn_Click(button); });
         this->*spec.member = button;
     }

@@ -1,5 +1,7 @@
 #include "common/gui/StartProgram.h"
 
+#include "common/MessageNumbers.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -32,7 +34,7 @@ bool processRunning(qint64 pid) {
 
 } // namespace
 
-bool ProcessStarter::Start_Program(const QString& NomeSW, const QString& Parameter, bool hidden) {
+Result<void> ProcessStarter::Start_Program(const QString& NomeSW, const QString& Parameter, bool hidden) {
     QProcess process;
     process.setProgram(NomeSW);
     process.setArguments(QProcess::splitCommand(Parameter));
@@ -49,14 +51,14 @@ bool ProcessStarter::Start_Program(const QString& NomeSW, const QString& Paramet
 #endif
     qint64 pid = 0;
     if (!process.startDetached(&pid))
-        return false;
+        return Failure{msg::CannotStart, {NomeSW.toStdString(), process.errorString().toStdString()}};
     QElapsedTimer elapsed;
     elapsed.start();
     while (processRunning(pid) && elapsed.elapsed() < limit_.count()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QThread::msleep(10);
     }
-    return true;
+    return {};
 }
 
 } // namespace velloran

@@ -249,7 +249,7 @@ void TFBoot::startUpdate(const update::UpdateJob& job) {
     Btn_Update->setEnabled(false);
     showStatus(messageText(messages_, msg::UpdateRunning));
     const bool started =
-        starter_.Start_Program(QString::fromStdU16String(updater.u16string()), QString(), false);
+        starter_.Start_Program(QString::fromStdU16String(updater.u16string()), QString(), false).ok();
     showStatus({});
     Btn_Update->setEnabled(true);
     if (!started)
