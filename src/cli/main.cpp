@@ -29,10 +29,12 @@ constexpr Command kCommands[] = {
      "Example:\n"
      "  velloran-cli texts > LANGUAGE/Deutsch.lng",
      velloran::cli::runTexts},
-    {"check", "check [--all] PROJECT_DIR", "validate a project's parameters and gateway rules",
-     "Validates PROJECT_DIR/ParGen.xml as the communication editor does on OK, then LoRaWAN_Gateway.xml\n"
-     "as the gateway rules editor does, and prints OK, or the first failure as the editor's error box\n"
-     "words it. A missing document is checked with its defaults.\n"
+    {"check", "check [--all] PROJECT_DIR", "validate a project's parameters, then its gateway rules",
+     "Validates PROJECT_DIR/ParGen.xml as the communication editor does on OK, and its US915 sub-band\n"
+     "as compile reads it, then LoRaWAN_Gateway.xml as the gateway rules editor does, and prints OK,\n"
+     "or the first failure as the editor's error box words it. A missing ParGen.xml is checked with\n"
+     "its defaults, a missing LoRaWAN_Gateway.xml as no device; a gateway rules document that cannot\n"
+     "be read whole is an input that cannot be read.\n"
      "\n"
      "  --all   print every failing check, not only the first\n"
      "\n"
@@ -41,7 +43,8 @@ constexpr Command kCommands[] = {
      velloran::cli::runCheck},
     {"compile", "compile PROJECT_DIR", "write PROJECT_DIR/bin/bank1.bin and bank2.bin",
      "Compiles PROJECT_DIR/ParGen.xml and LoRaWAN_Gateway.xml into the two images the converter\n"
-     "loads and writes them to PROJECT_DIR/bin, both or neither.\n"
+     "loads and writes them to PROJECT_DIR/bin, both or neither. A network server setting or a US915\n"
+     "sub-band that the packet forwarder would refuse stops it, naming the element and its value.\n"
      "\n"
      "Example:\n"
      "  velloran-cli compile PROJECTS/Plant1",
@@ -72,6 +75,29 @@ constexpr Command kCommands[] = {
      "Example:\n"
      "  velloran-cli map --csv PROJECTS/Plant1 > registers.csv",
      velloran::cli::runMap},
+    {"ping", "ping ADDRESS", "look for the converter as the update window does",
+     "Sends ICMP echo requests to ADDRESS (four numbers 0 to 255 joined by \".\", never a name) as the\n"
+     "update window does before an update: for up to 5 seconds, until two have been answered. Prints\n"
+     "\"answered\" when the latest request was answered, else the window's message, and exits 1.\n"
+     "Needs root, the capability CAP_NET_RAW or a group allowed by net.ipv4.ping_group_range.\n"
+     "\n"
+     "Example:\n"
+     "  velloran-cli ping 192.168.2.205",
+     velloran::cli::runPing},
+    {"job", "job PROJECT_DIR --address A.B.C.D [OPTIONS]",
+     "write the update job Ethernet_Update.xml for the updater",
+     "Writes the job the update window gives the updater: the converter's address and the files to\n"
+     "send, MASTER/Sim8140.sim beside this program for the firmware and PROJECT_DIR/bin/bank1.bin and\n"
+     "bank2.bin (see compile) for the configuration. Each must exist. Prints the job file's path.\n"
+     "\n"
+     "  --address A.B.C.D   the converter's IPv4 address\n"
+     "  --option OPERATION  firmware+configuration (the default), firmware or configuration\n"
+     "  --no-read-back      the updater does not read the written data back\n"
+     "  --output FILE       write the job here instead of Ethernet_Update.xml beside this program\n"
+     "\n"
+     "Example:\n"
+     "  velloran-cli job PROJECTS/Plant1 --address 192.168.2.205 --option configuration",
+     velloran::cli::runJob},
     {"devices", "devices export PROJECT_DIR [--format velloran|tts] [--no-keys] | import PROJECT_DIR FILE "
                 "[--replace] [--dry-run]",
      "the device list as CSV, ours or The Things Stack's",
@@ -102,29 +128,6 @@ constexpr Command kCommands[] = {
      "Example:\n"
      "  velloran-cli rules export PROJECTS/Plant1 rules.csv",
      velloran::cli::runRules},
-    {"ping", "ping ADDRESS", "look for the converter as the update window does",
-     "Sends ICMP echo requests to ADDRESS (four numbers 0 to 255 joined by \".\", never a name) as the\n"
-     "update window does before an update: for up to 5 seconds, until two have been answered. Prints\n"
-     "\"answered\" when the latest request was answered, else the window's message, and exits 1.\n"
-     "Needs root, the capability CAP_NET_RAW or a group allowed by net.ipv4.ping_group_range.\n"
-     "\n"
-     "Example:\n"
-     "  velloran-cli ping 192.168.2.205",
-     velloran::cli::runPing},
-    {"job", "job PROJECT_DIR --address A.B.C.D [OPTIONS]",
-     "write the update job Ethernet_Update.xml for the updater",
-     "Writes the job the update window gives the updater: the converter's address and the files to\n"
-     "send, MASTER/Sim8140.sim beside this program for the firmware and PROJECT_DIR/bin/bank1.bin and\n"
-     "bank2.bin (see compile) for the configuration. Each must exist. Prints the job file's path.\n"
-     "\n"
-     "  --address A.B.C.D   the converter's IPv4 address\n"
-     "  --option OPERATION  firmware+configuration (the default), firmware or configuration\n"
-     "  --no-read-back      the updater does not read the written data back\n"
-     "  --output FILE       write the job here instead of Ethernet_Update.xml beside this program\n"
-     "\n"
-     "Example:\n"
-     "  velloran-cli job PROJECTS/Plant1 --address 192.168.2.205 --option configuration",
-     velloran::cli::runJob},
 };
 
 constexpr std::string_view kExitCodes = "Exit status, the same for every command:\n"

@@ -1,12 +1,11 @@
 #include "common/gui/VersionCheck.h"
 
 #include "support/CaseName.h"
+#include "support/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <string>
@@ -14,51 +13,8 @@
 namespace velloran {
 namespace {
 
-// An HTTP server on the loopback: collects the requests and sends `reply` once a request is complete;
-// with an empty `reply` it holds the connection without a word until `answerNow`.
-class LocalHttpServer : public QObject {
-public:
-    explicit LocalHttpServer(QByteArray reply = {}) : reply_(std::move(reply)) {
-        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                requests.append(QByteArray());
-                const auto index = requests.size() - 1;
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket, index] {
-                    requests[index] += socket->readAll();
-                    if (requests[index].contains("\r\n\r\n") && !reply_.isEmpty())
-                        send(socket, reply_);
-                });
-                held_.append(socket);
-            }
-        });
-    }
-
-    QUrl url() const { return QUrl(QString("http://127.0.0.1:%1").arg(server_.serverPort())); }
-
-    void answerNow(const QByteArray& reply) {
-        for (QTcpSocket* socket : held_)
-            send(socket, reply);
-    }
-
-    QList<QByteArray> requests;
-
-private:
-    static void send(QTcpSocket* socket, const QByteArray& reply) {
-        socket->write(reply);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer server_;
-    QByteArray reply_;
-    QList<QTcpSocket*> held_;
-};
-
-QByteArray httpReply(const char* status, const QByteArray& body, const QByteArray& headers = {}) {
-    return QByteArray("HTTP/1.0 ") + status +
-           "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" +
-           headers + "\r\n" + body;
-}
+using test::httpReply;
+using test::LocalHttpServer;
 
 constexpr int kWaitMs = 10000;
 const std::string kOwnVersion = "1.002";
@@ -73,6 +29,7 @@ class VersionCheckServed : public ::testing::TestWithParam<ServedCase> {};
 
 TEST_P(VersionCheckServed, AnswersOnceFromTheServersReply) {
     LocalHttpServer server(GetParam().reply);
+    ASSERT_TRUE(server.listening());
     VersionCheck check;
     QSignalSpy answers(&check, &VersionCheck::finished);
     check.start(VersionCheck::queryUrl(server.url(), "QL8140"), kOwnVersion);
@@ -114,14 +71,9 @@ TEST(VersionCheck, AsksTheQueryOfTheSoftwareCodeWithoutCookies) {
 }
 
 TEST(VersionCheck, NoServerIsNoNewerVersion) {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const QUrl url(QString("http://127.0.0.1:%1").arg(closed.serverPort()));
-    closed.close();
-
     VersionCheck check;
     QSignalSpy answers(&check, &VersionCheck::finished);
-    check.start(VersionCheck::queryUrl(url, "QL8140"), kOwnVersion);
+    check.start(VersionCheck::queryUrl(test::closedPortUrl(), "QL8140"), kOwnVersion);
     ASSERT_TRUE(answers.wait(kWaitMs));
     EXPECT_FALSE(answers.takeFirst().at(0).toBool());
 }

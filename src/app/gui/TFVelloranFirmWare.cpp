@@ -2,15 +2,22 @@
 
 #include "app/Projects.h"
 #include "app/SettingsFile.h"
+#include "app/gui/TFAbout.h"
 #include "app/gui/TFNew_Project.h"
 #include "app/gui/TFOpenConf.h"
+#include "app/gui/TFSoftOptions.h"
+#include "common/MakerWeb.h"
 #include "common/ProgramState.h"
+#include "common/Version.h"
+#include "common/Workspace.h"
 #include "common/gui/FittedText.h"
 #include "common/gui/FormTexts.h"
 #include "common/gui/MessageBoxes.h"
+#include "common/gui/VersionCheck.h"
 #include "common/gui/WindowLook.h"
 #include "common/gui/WindowTexts.h"
 #include "text/LanguageFile.h"
+#include "text/LanguageList.h"
 #include "text/Messages.h"
 
 #include <QCloseEvent>
@@ -21,17 +28,20 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 namespace velloran {
 namespace {
 
-// The maker's web server; the paths are those the converter's documentation links to.
-constexpr const char* kMakerHost = "www.example.com";
 constexpr const char* MainWindowTitle = "Zembra - Configurator QL8140 Modbus Slave / LoRaWAN Gateway ";
 
 constexpr int NoEntry = -1;
 constexpr int CaptionPadding = 10; // pixels between a step button's edge and its caption
+
+// The version check runs a minute after it is switched on, then every two hours.
+constexpr int FirstCheckMs = 60'000;
+constexpr int LaterCheckMs = 7'200'000;
 
 // A label's text is a message-table entry (or set elsewhere: NoEntry); `width` is the room it has
 // before it would run into its neighbour, 0 for a text that is not translated.
@@ -120,8 +130,18 @@ struct TFVelloranFirmWare::Layout {
 TFVelloranFirmWare::TFVelloranFirmWare(ProgramState& state, Messages& messages, MessageBoxes& boxes,
                                        const std::filesystem::path& programDir, QWidget* parent)
     : QWidget(parent), state_(state), messages_(messages), boxes_(boxes),
-      openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+      openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }),
+      versionServer_(VersionCheck::makerServer()), versionCheck_(new VersionCheck(this)),
+      Timer_Update(new QTimer(this)) {
     setObjectName("TFVelloranFirmWare");
+    Timer_Update->setObjectName("Timer_Update");
+    Timer_Update->setInterval(FirstCheckMs);
+    connect(Timer_Update, &QTimer::timeout, this, &TFVelloranFirmWare::Timer_UpdateTimer);
+    connect(versionCheck_, &VersionCheck::finished, this, [this](bool newer) {
+        LL_Update->setVisible(newer);
+        Timer_Update->setInterval(LaterCheckMs);
+        switchUpdateTimer();
+    });
     layOut();
     startUp(programDir);
     WindowTexts::add(this, [this] { Set_Lang(); });
@@ -150,11 +170,11 @@ void TFVelloranFirmWare::layOut() {
     QFont codeFont = font();
     codeFont.setPointSize(24);
     L_SW_Code->setFont(codeFont);
-    LL_Update->setGeometry(208, 19, 294, 17);
     LL_Update->hide();
+    connect(LL_Update, &QLabel::linkActivated, this, [this](const QString& link) { openUrl_(QUrl(link)); });
     L_Zembra->setCursor(Qt::PointingHandCursor);
     L_Zembra->setText(QString("<a href=\"%1\" style=\"color: grey; text-decoration: none;\">%2</a>")
-                          .arg(homePage().toString(), kMakerHost));
+                          .arg(homePage().toString(), MakerHost));
     connect(L_Zembra, &QLabel::linkActivated, this, [this] { openUrl_(homePage()); });
 
     for (const auto& spec : Layout::buttons) {
@@ -182,9 +202,13 @@ void TFVelloranFirmWare::layOut() {
 
 void TFVelloranFirmWare::startUp(const std::filesystem::path& programDir) {
     Init_Workspace(state_, programDir);
+    // an installation's languages reach the workspace, new ones too; a file there is never replaced,
+    // and one that cannot be copied is simply not offered
+    (void)copyMissingLanguageFiles(shippedContentDir(programDir) / "LANGUAGE", state_.run.Language_Dir);
     state_.settings.Project_Name.clear();
     state_.run.Update_Read_Back = true;
     Read_Settings(state_.settings, state_.run.Program_Dir);
+    switchUpdateTimer();
     setWindowTitle(MainWindowTitle);
     L_SW_Code->setText(QString::fromStdString(state_.run.SW_Code));
     L_SW_Code->adjustSize();
@@ -197,7 +221,11 @@ void TFVelloranFirmWare::startUp(const std::filesystem::path& programDir) {
 }
 
 QUrl TFVelloranFirmWare::homePage() {
-    return QUrl(QString("https://%1/HOME/default.asp?frompg=QL8140").arg(kMakerHost));
+    return VersionCheck::makerPage(HomePagePath);
+}
+
+void TFVelloranFirmWare::Change_Language() {
+    WindowTexts::applyAll();
 }
 
 void TFVelloranFirmWare::Set_Lang() {
@@ -209,6 +237,8 @@ void TFVelloranFirmWare::Set_Lang() {
                    messageText(messages_, spec.hintEntry), CaptionPadding);
     for (const auto& spec : Layout::pictures)
         (this->*spec.member)->setToolTip(messageText(messages_, spec.hintEntry));
+    showFittedLink(LL_Update, messageText(messages_, 19), VersionCheck::makerPage(DownloadPagePath),
+                   Layout::widthOf(&TFVelloranFirmWare::LL_Update));
     showConfigurationLabels();
 }
 
@@ -230,14 +260,21 @@ void TFVelloranFirmWare::Btn_Click(QAbstractButton* button) {
         close();
         return;
     }
-    if (button == Btn_Info || button == Btn_Opz)
+    if (button == Btn_Info) {
+        if (windows_.about)
+            windows_.about->exec();
         return;
+    }
+    if (button == Btn_Opz)
+        return Btn_OpzClick();
     if (!state_.projectOpen()) {
         boxes_.error(this, QString::fromStdString(messages_[18]));
         return;
     }
     if (button == Btn_Prm_Gen && windows_.parGen)
         windows_.parGen->exec();
+    if (button == Btn_LoRaWAN_Access && windows_.gateway)
+        windows_.gateway->exec();
 }
 
 void TFVelloranFirmWare::Create_New_Project() {
@@ -250,6 +287,34 @@ void TFVelloranFirmWare::Open_Project() {
         return;
     velloran::Open_Project(state_, windows_.openConf->Name_Conf());
     showConfigurationLabels();
+}
+
+// Confirmed options are saved at once, changed or not.
+void TFVelloranFirmWare::Btn_OpzClick() {
+    if (!windows_.softOptions || windows_.softOptions->exec() != QDialog::Accepted)
+        return;
+    if (const auto saved = Save_Setting(state_.settings, state_.run.Program_Dir); !saved)
+        boxes_.error(this, QString::fromStdString(messages_.format(saved.error())));
+    switchUpdateTimer();
+}
+
+// On while internet use and the check are both allowed. Switching on keeps a countdown that runs and
+// waits for a check that runs; switching off drops both.
+void TFVelloranFirmWare::switchUpdateTimer() {
+    if (!state_.settings.Enable_Internet || !state_.settings.Enable_Update) {
+        Timer_Update->stop();
+        versionCheck_->cancel();
+        return;
+    }
+    if (!Timer_Update->isActive() && !versionCheck_->running())
+        Timer_Update->start();
+}
+
+// The answer shows or hides LL_Update and switches the timer on again, two hours on.
+void TFVelloranFirmWare::Timer_UpdateTimer() {
+    Timer_Update->stop();
+    versionCheck_->start(VersionCheck::queryUrl(versionServer_, QString::fromStdString(state_.run.SW_Code)),
+                         ProgramVersion);
 }
 
 void TFVelloranFirmWare::closeEvent(QCloseEvent* event) {

@@ -9,14 +9,18 @@
 class QAbstractButton;
 class QLabel;
 class QPushButton;
+class QTimer;
 class QToolButton;
 
 namespace velloran {
 
 class MessageBoxes;
 class Messages;
+class TFAbout;
 class TFNew_Project;
 class TFOpenConf;
+class TFSoftOptions;
+class VersionCheck;
 struct ProgramState;
 
 // The main window: the open configuration and the four numbered steps of the work.
@@ -29,6 +33,9 @@ public:
         TFNew_Project* newProject = nullptr;
         TFOpenConf* openConf = nullptr;
         QDialog* parGen = nullptr;
+        QDialog* gateway = nullptr;
+        TFAbout* about = nullptr;
+        TFSoftOptions* softOptions = nullptr;
     };
 
     // Runs the start-up: workspace folders beside `programDir`, settings, language, last configuration.
@@ -38,8 +45,12 @@ public:
     void attachWindows(const Windows& windows) { windows_ = windows; }
     // Tests stand in for the browser here.
     void setUrlOpener(std::function<void(const QUrl&)> opener) { openUrl_ = std::move(opener); }
+    // Tests point the version check at a server of their own.
+    void setVersionServer(const QUrl& server) { versionServer_ = server; }
 
     void Set_Lang();
+    // After the message table was filled again: every window that exists applies its texts.
+    static void Change_Language();
 
     static QUrl homePage();
 
@@ -55,12 +66,18 @@ private:
     void Btn_Click(QAbstractButton* button);
     void Create_New_Project();
     void Open_Project();
+    void Btn_OpzClick();
+    void switchUpdateTimer();
+    void Timer_UpdateTimer();
 
     ProgramState& state_;
     Messages& messages_;
     MessageBoxes& boxes_;
     Windows windows_;
     std::function<void(const QUrl&)> openUrl_;
+    QUrl versionServer_;
+    VersionCheck* versionCheck_;
+    QTimer* Timer_Update;
 
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;

@@ -1,11 +1,14 @@
 // The configurator's program entry: creates every window once, main window first, and runs the
 // event loop until the main window closes.
 
+#include "app/gui/TFAbout.h"
 #include "app/gui/TFNew_Project.h"
 #include "app/gui/TFOpenConf.h"
+#include "app/gui/TFSoftOptions.h"
 #include "app/gui/TFVelloranFirmWare.h"
 #include "common/ProgramState.h"
 #include "common/gui/MessageBoxes.h"
+#include "lorawan/gui/TFLoRaWAN_Gateway.h"
 #include "params/gui/TFParGen.h"
 #include "text/Messages.h"
 
@@ -30,7 +33,10 @@ int main(int argc, char** argv) {
     TFVelloranFirmWare::Windows windows;
     windows.newProject = new TFNew_Project(state, messages, boxes, &mainWindow);
     windows.openConf = new TFOpenConf(state, messages, &mainWindow);
+    windows.about = new TFAbout(state.run, &mainWindow);
+    windows.softOptions = new TFSoftOptions(state, messages, boxes, &mainWindow);
     windows.parGen = new TFParGen(state, messages, boxes, &mainWindow);
+    windows.gateway = new TFLoRaWAN_Gateway(state, messages, boxes, &mainWindow);
     mainWindow.attachWindows(windows);
 
     mainWindow.show();

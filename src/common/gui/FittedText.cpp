@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QUrl>
 
 namespace velloran {
 namespace {
@@ -16,6 +17,14 @@ QString elided(const QWidget* widget, const QString& text, int width) {
 void showFitted(QLabel* label, const QString& text, int width) {
     const QString shown = elided(label, text, width);
     label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+    label->adjustSize();
+}
+
+void showFittedLink(QLabel* label, const QString& text, const QUrl& target, int width) {
+    const QString shown = elided(label, text, width);
+    label->setText(
+        QString("<a href=\"%1\">%2</a>").arg(target.toString().toHtmlEscaped(), shown.toHtmlEscaped()));
     label->setToolTip(shown == text ? QString() : text);
     label->adjustSize();
 }

@@ -4,6 +4,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QUrl;
 
 namespace velloran {
 
@@ -12,6 +13,9 @@ namespace velloran {
 
 // Shows `text` in the label, at most `width` pixels wide.
 void showFitted(QLabel* label, const QString& text, int width);
+
+// Shows `text` in the label as a link to `target`, at most `width` pixels wide.
+void showFittedLink(QLabel* label, const QString& text, const QUrl& target, int width);
 
 // Shows `caption` on the button, inside `padding` pixels on either side; the tool tip is the hint,
 // preceded by the whole caption when it had to be cut.

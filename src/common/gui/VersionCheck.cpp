@@ -40,6 +40,14 @@ VersionCheck::~VersionCheck() {
     cancel();
 }
 
+QUrl VersionCheck::makerServer() {
+    return QUrl(QString("https://") + MakerHost);
+}
+
+QUrl VersionCheck::makerPage(const char* path) {
+    return makerServer().resolved(QUrl(path));
+}
+
 QUrl VersionCheck::queryUrl(const QUrl& server, const QString& swCode) {
     return server.resolved(QUrl(QString(VersionQueryPath) + swCode));
 }

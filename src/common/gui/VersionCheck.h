@@ -22,6 +22,9 @@ public:
     explicit VersionCheck(QObject* parent = nullptr, int timeoutMs = DefaultTimeoutMs);
     ~VersionCheck() override;
 
+    // The maker's web server, and one of its pages by path (and query or fragment).
+    static QUrl makerServer();
+    static QUrl makerPage(const char* path);
     // The version query of the program `swCode` on `server` (scheme, host and port).
     static QUrl queryUrl(const QUrl& server, const QString& swCode);
 
