@@ -5,6 +5,7 @@
 #include "app/gui/TFNew_Project.h"
 #include "app/gui/TFOpenConf.h"
 #include "common/ProgramState.h"
+#include "common/Workspace.h"
 #include "common/gui/FittedText.h"
 #include "common/gui/FormTexts.h"
 #include "common/gui/MessageBoxes.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
 
@@ -181,7 +183,9 @@ void TFVelloranFirmWare::layOut() {
 }
 
 void TFVelloranFirmWare::startUp(const std::filesystem::path& programDir) {
-    Init_Workspace(state_, programDir);
+    const auto userDataDir =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdU16String();
+    Init_Workspace(state_, chooseWorkspaceDir(programDir, userDataDir), shippedContentDir(programDir));
     state_.settings.Project_Name.clear();
     state_.run.Update_Read_Back = true;
     Read_Settings(state_.settings, state_.run.Program_Dir);
