@@ -1,4 +1,6 @@
 #include "cli/Commands.h"
+#include "common/XmlFile.h"
+#include "compiler/ParameterReader.h"
 #include "lorawan/GatewayDocument.h"
 #include "lorawan/GatewayValidation.h"
 #include "params/ParGenDocument.h"
@@ -33,6 +35,17 @@ std::vector<Failure> listOf(const std::optional<Failure>& failure) {
     return failure ? std::vector<Failure>{*failure} : std::vector<Failure>{};
 }
 
+// The editor's checks, then the one value the compiler refuses that the editor cannot show as written:
+// a US915 sub-band outside the list. The server rows are checked by the editor's rules as written.
+std::vector<Failure> parameterFailures(const ParGenRecord& record, const std::filesystem::path& file) {
+    std::vector<Failure> failures = allCheckFailures(record);
+    const LoadedXml document = loadXmlFile(file);
+    if (auto subBand =
+            compiler::refusedSubBand(document.document ? firstNode(*document.document) : pugi::xml_node()))
+        failures.push_back(std::move(*subBand));
+    return failures;
+}
+
 // Prints the failures as the editor's error box would show them; the editor stops at the first.
 int reportFailures(const std::vector<Failure>& failures, std::ostream& out) {
     if (failures.empty()) {
@@ -64,9 +77,9 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
         printFailure(err, *loaded.parseError);
         return 2;
     }
-    auto failures = request->all ? allCheckFailures(loaded.record) : listOf(Controllo_Dati(loaded.record));
+    auto failures = parameterFailures(loaded.record, parGenFile);
     if (!request->all && !failures.empty())
-        return reportFailures(failures, out);
+        return reportFailures(listOf(failures.front()), out); // the editor shows only the first
 
     // the gateway rules as the editor holds them when it opens the project
     DeviceList devices;

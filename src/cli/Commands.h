@@ -29,5 +29,7 @@ int runCompile(const Arguments& args, std::ostream& out, std::ostream& err);
 int runInspect(const Arguments& args, std::ostream& out, std::ostream& err);
 int runConftext(const Arguments& args, std::ostream& out, std::ostream& err);
 int runMap(const Arguments& args, std::ostream& out, std::ostream& err);
+int runPing(const Arguments& args, std::ostream& out, std::ostream& err);
+int runJob(const Arguments& args, std::ostream& out, std::ostream& err);
 
 } // namespace velloran::cli

@@ -72,6 +72,29 @@ constexpr Command kCommands[] = {
      "Example:\n"
      "  velloran-cli map --csv PROJECTS/Plant1 > registers.csv",
      velloran::cli::runMap},
+    {"ping", "ping ADDRESS", "look for the converter as the update window does",
+     "Sends ICMP echo requests to ADDRESS (four numbers 0 to 255 joined by \".\", never a name) as the\n"
+     "update window does before an update: for up to 5 seconds, until two have been answered. Prints\n"
+     "\"answered\" when the latest request was answered, else the window's message, and exits 1.\n"
+     "Needs root, the capability CAP_NET_RAW or a group allowed by net.ipv4.ping_group_range.\n"
+     "\n"
+     "Example:\n"
+     "  velloran-cli ping 192.168.2.205",
+     velloran::cli::runPing},
+    {"job", "job PROJECT_DIR --address A.B.C.D [OPTIONS]",
+     "write the update job Ethernet_Update.xml for the updater",
+     "Writes the job the update window gives the updater: the converter's address and the files to\n"
+     "send, MASTER/Sim8140.sim beside this program for the firmware and PROJECT_DIR/bin/bank1.bin and\n"
+     "bank2.bin (see compile) for the configuration. Each must exist. Prints the job file's path.\n"
+     "\n"
+     "  --address A.B.C.D   the converter's IPv4 address\n"
+     "  --option OPERATION  firmware+configuration (the default), firmware or configuration\n"
+     "  --no-read-back      the updater does not read the written data back\n"
+     "  --output FILE       write the job here instead of Ethernet_Update.xml beside this program\n"
+     "\n"
+     "Example:\n"
+     "  velloran-cli job PROJECTS/Plant1 --address 192.168.2.205 --option configuration",
+     velloran::cli::runJob},
 };
 
 constexpr std::string_view kExitCodes = "Exit status, the same for every command:\n"

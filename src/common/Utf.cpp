@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 namespace velloran {
 namespace {
@@ -103,6 +104,31 @@ std::string windows1252ToUtf8(std::string_view bytes) {
         appendUtf8(out, cp);
     }
     return out;
+}
+
+bool isValidUtf8(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[pos++]);
+        if (lead < 0x80)
+            continue;
+        // the bounds of the code point a lead byte may start, so that overlong forms fail
+        const auto [extra, low, high] = lead >= 0xC2 && lead <= 0xDF   ? std::tuple{1, 0x80u, 0x7FFu}
+                                        : lead >= 0xE0 && lead <= 0xEF ? std::tuple{2, 0x800u, 0xFFFFu}
+                                        : lead >= 0xF0 && lead <= 0xF4 ? std::tuple{3, 0x10000u, 0x10FFFFu}
+                                                                       : std::tuple{0, 0u, 0u};
+        if (extra == 0 || pos + static_cast<std::size_t>(extra) > bytes.size())
+            return false;
+        char32_t cp = lead & (0x3F >> extra);
+        for (int i = 0; i < extra; ++i) {
+            const auto next = static_cast<unsigned char>(bytes[pos++]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (cp < low || cp > high || (cp >= 0xD800 && cp < 0xE000))
+            return false;
+    }
+    return true;
 }
 
 std::string lowBytesOfUtf16(std::string_view utf8) {

@@ -16,6 +16,10 @@ std::string utf16ToUtf8(std::u16string_view utf16);
 // byte-order mark.
 std::string windows1252ToUtf8(std::string_view bytes);
 
+// True when the bytes are well-formed UTF-8: no stray continuation byte, no overlong form, no
+// surrogate and nothing above U+10FFFF.
+bool isValidUtf8(std::string_view bytes);
+
 // One byte per character: the low 8 bits of each UTF-16 code unit, as the converter stores texts.
 std::string lowBytesOfUtf16(std::string_view utf8);
 
@@ -29,7 +33,6 @@ std::string upperAscii(std::string_view text);
 
 // Compares ignoring the case of the letters A to Z.
 bool equalIgnoringCase(std::string_view a, std::string_view b);
-
 
 // Paths from and to the UTF-8 texts the core keeps, whatever the platform's narrow encoding.
 std::filesystem::path pathFromUtf8(std::string_view utf8);

@@ -69,7 +69,10 @@ Result<void> BankCompiler::readParameterDocument() {
     if (!document)
         return document.error();
     const Document& parameters = document.value();
-    readParameters(parameters ? firstNode(*parameters) : pugi::xml_node(), record_, settings_, infos_);
+    const pugi::xml_node root = parameters ? firstNode(*parameters) : pugi::xml_node();
+    readParameters(root, record_, settings_, infos_);
+    if (auto refused = refusedForwarderSettings(root, settings_); !refused.empty())
+        return refused.front();
     return {};
 }
 

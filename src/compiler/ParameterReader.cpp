@@ -7,6 +7,7 @@
 #include "compiler/Conversions.h"
 #include "compiler/RadioBand.h"
 #include "params/RadioLists.h"
+#include "params/NetworkServerRules.h"
 
 #include <algorithm>
 #include <array>
@@ -111,6 +112,11 @@ std::int32_t bandNumber(const std::optional<std::string>& text) {
                : static_cast<std::int32_t>(found - LoRaWAN_RF_Band_Items.begin());
 }
 
+// The element's number before the header keeps its low 8 bits.
+std::int32_t subBandNumber(const Elements& elements) {
+    return elements.number("LoRaWAN_Frequency_Sub_Band", 1);
+}
+
 void readGatewayServer(const Elements& elements, TLoRaWAN_ParGenl& settings) {
     settings.Server_Add = elements.textOr("LoRaWAN_Server_Address", DefaultNetworkServer);
     settings.Server_Port_Up = elements.textOr("LoRaWAN_Server_Port_Up", DefaultServerPort);
@@ -152,7 +158,7 @@ void readLoRaWAN(const Elements& elements, TLoRaWAN_ParGenl& settings, TLoRaWAN_
         readEndNode(elements, settings, infos);
     settings.NetworkType = elements.upperTrimmedText("LoRaWAN_Network_Type") == "PUBLIC" ? "true" : "false";
     infos.DataRate = dataRateIndex(elements.text("LoRaWAN_RX2_Datarate").value_or(""), settings.RF_Band, 0);
-    infos.Freq_SubBand = static_cast<std::uint8_t>(elements.number("LoRaWAN_Frequency_Sub_Band", 1));
+    infos.Freq_SubBand = static_cast<std::uint8_t>(subBandNumber(elements));
 }
 
 void readEthernet(const Elements& elements, ParameterRecord& record) {
@@ -188,6 +194,21 @@ void readParameters(pugi::xml_node root, ParameterRecord& record, TLoRaWAN_ParGe
     readLoRaWAN(elements, settings, infos);
     readEthernet(elements, record);
     readModbusSlave(elements, record);
+}
+
+std::vector<Failure> refusedForwarderSettings(pugi::xml_node root, const TLoRaWAN_ParGenl& settings) {
+    auto refusals = serverRefusals(
+        {settings.Server_Add, settings.Server_Port_Up, settings.Server_Port_Down, settings.KA_Interval});
+    if (auto subBand = refusedSubBand(root))
+        refusals.push_back(std::move(*subBand));
+    return refusals;
+}
+
+std::optional<Failure> refusedSubBand(pugi::xml_node root) {
+    const Elements elements(root);
+    if (bandNumber(elements.text("LoRaWAN_RF_Band")) != US915)
+        return std::nullopt;
+    return subBandRefusal(elements.text("LoRaWAN_Frequency_Sub_Band").value_or(""), subBandNumber(elements));
 }
 
 } // namespace velloran::compiler

@@ -2,8 +2,11 @@
 
 #include "common/Defaults.h"
 #include "common/IntegerText.h"
+#include "params/NetworkServerRules.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace velloran {
 namespace {
@@ -64,6 +67,8 @@ void checkLoRaWAN(const R& record, Failures& failures) {
     failures.require(!itemText(LoRaWAN_Network_Type_Items, record.LoRaWAN_Network_Type).empty(), 1397);
     failures.require(integerInRange(record.LoRaWAN_Diagostic_Position, 0, DataAreaSize), 1408,
                      {std::int64_t{DataAreaSize}});
+    // after the panel's older checks, whose messages keep coming first
+    std::ranges::move(networkServerFailures(record), std::back_inserter(failures.list));
 }
 
 void checkModbusSlave(const R& record, Failures& failures) {

@@ -50,6 +50,10 @@ std::string decodeLanguageFile(std::string_view bytes) {
         return utf16ToUtf8(utf16Units(bytes.substr(2), false));
     if (bytes.starts_with("\xFE\xFF"))
         return utf16ToUtf8(utf16Units(bytes.substr(2), true));
+    // today's editors save UTF-8 without a mark; a Windows-1252 text with accented letters is almost
+    // never valid UTF-8, so such a file keeps its old reading
+    if (isValidUtf8(bytes))
+        return std::string(bytes);
     return windows1252ToUtf8(bytes);
 }
 

@@ -9,8 +9,8 @@ namespace velloran {
 class Messages;
 
 // Language files: lines "STR<number> = <text>" that replace message-table entries by number.
-// Their encoding comes from a byte-order mark (UTF-8, UTF-16 LE, UTF-16 BE); without one the bytes
-// are Windows-1252. The result is UTF-8 without a mark.
+// Their encoding comes from a byte-order mark (UTF-8, UTF-16 LE, UTF-16 BE); without one, bytes that
+// are valid UTF-8 are read as UTF-8 and any others as Windows-1252. The result is UTF-8 without a mark.
 std::string decodeLanguageFile(std::string_view bytes);
 
 // Applies one line; entries at or above `limit` are left alone.
@@ -25,7 +25,8 @@ bool Read_Lang_File(Messages& messages, const std::filesystem::path& file);
 
 // English texts, then the file `<languageDir>/<currentLanguage>.lng`. When that file is missing the
 // language becomes "English", and an English.lng, if present, is applied over the built-in texts.
-void Load_Language(Messages& messages, const std::filesystem::path& languageDir, std::string& currentLanguage);
+void Load_Language(Messages& messages, const std::filesystem::path& languageDir,
+                   std::string& currentLanguage);
 
 // The table as a language file, UTF-8 with a byte-order mark: one line "STR<N> = ¶<text>¶" for each
 // entry that is not the single blank, in number order. Read back, it reproduces the table.

@@ -1,6 +1,9 @@
+#include "compiler/ConcentratorText.h"
+
 #include "CompileProject.h"
 #include "Documents.h"
 #include "compiler/Banks.h"
+#include "compiler/RadioBand.h"
 #include "support/CaseName.h"
 #include "support/FailureText.h"
 
@@ -76,8 +79,6 @@ std::vector<BandCase> bandCases() {
         {"EU868", "EU868", 1, 125, "AA555A0000000000", 867500000, 868500000},
         {"KR920", "KR920", 1, 97, "AA555A0000000001", 922400000, 923000000},
         {"AS923", "AS923", 1, 97, "AA555A0000000001", 923500000, 924300000},
-        {"US915SubBand0", "US915", 0, 111, "AA555A0000000001", std::nullopt, std::nullopt},
-        {"US915SubBand9", "US915", 9, 111, "AA555A0000000001", std::nullopt, std::nullopt},
     };
     static const char* const names[] = {"US915SubBand1", "US915SubBand2", "US915SubBand3", "US915SubBand4",
                                         "US915SubBand5", "US915SubBand6", "US915SubBand7", "US915SubBand8"};
@@ -89,7 +90,44 @@ std::vector<BandCase> bandCases() {
     return cases;
 }
 
+// A server typed in the editor: an IPv6 host, ports with blanks around them, the longest keep-alive.
+TEST_P(BandText, TypedServerReachesTheTextAsJson) {
+    const auto lines = textOf(bandElements(GetParam().band, GetParam().subBand) +
+                              "<LoRaWAN_Server_Address>2001:db8::17</LoRaWAN_Server_Address>"
+                              "<LoRaWAN_Server_Port_Up> 1700 </LoRaWAN_Server_Port_Up>"
+                              "<LoRaWAN_Server_Port_Down>65535</LoRaWAN_Server_Port_Down>"
+                              "<LoRaWAN_KeepAlive_Interval>3600</LoRaWAN_KeepAlive_Interval>");
+    EXPECT_EQ(lines.size(), GetParam().lines);
+    const auto gateway = parsedConfiguration(lines).at("gateway_conf");
+    EXPECT_EQ(gateway.at("server_address"), "2001:db8::17");
+    EXPECT_EQ(gateway.at("serv_port_up"), 1700);
+    EXPECT_EQ(gateway.at("serv_port_down"), 65535);
+    EXPECT_EQ(gateway.at("keepalive_interval"), 3600);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, BandText, ::testing::ValuesIn(bandCases()), test::CaseName{});
+
+// What the text builder does with values the compiler refuses before it gets there.
+TLoRaWAN_ParGenl us915Settings() {
+    TLoRaWAN_ParGenl settings;
+    settings.RF_Band = US915;
+    settings.Server_Add = "lns.example.org";
+    settings.Server_Port_Up = "1700";
+    settings.Server_Port_Down = "1700";
+    settings.KA_Interval = "10";
+    settings.NetworkType = "false";
+    return settings;
+}
+
+TEST(ConcentratorText, SubBandOutsideOneToEightLeavesOutBothRadioFrequencies) {
+    for (const std::uint8_t subBand : {std::uint8_t{0}, std::uint8_t{9}}) {
+        const auto lines = buildConfigurationText(us915Settings(), subBand);
+        EXPECT_EQ(lines.size(), 111u) << int{subBand};
+        const auto concentrator = parsedConfiguration(lines).at("SX130x_conf");
+        EXPECT_FALSE(concentrator.at("radio_0").contains("freq")) << int{subBand};
+        EXPECT_FALSE(concentrator.at("radio_1").contains("freq")) << int{subBand};
+    }
+}
 
 struct NetworkCase {
     const char* name;
@@ -170,10 +208,12 @@ INSTANTIATE_TEST_SUITE_P(
     test::CaseName{});
 
 TEST(ConcentratorText, ServerSettingsAreInsertedAsWrittenAndTheHostStaysAJsonString) {
-    const auto lines = textOf("<LoRaWAN_Server_Address> my \"lns\"\\eu </LoRaWAN_Server_Address>"
-                              "<LoRaWAN_Server_Port_Up>1700</LoRaWAN_Server_Port_Up>"
-                              "<LoRaWAN_Server_Port_Down>1701</LoRaWAN_Server_Port_Down>"
-                              "<LoRaWAN_KeepAlive_Interval>5</LoRaWAN_KeepAlive_Interval>");
+    TLoRaWAN_ParGenl settings = us915Settings();
+    settings.Server_Add = " my \"lns\"\\eu ";
+    settings.Server_Port_Up = "1700";
+    settings.Server_Port_Down = "1701";
+    settings.KA_Interval = "5";
+    const auto lines = buildConfigurationText(settings, 1);
     EXPECT_EQ(lines.at(position(lines, R"(        /* change with default server address/ports */)") + 1),
               R"(        "server_address": " my \"lns\"\\eu ",)");
     const auto gateway = parsedConfiguration(lines).at("gateway_conf");
@@ -184,7 +224,9 @@ TEST(ConcentratorText, ServerSettingsAreInsertedAsWrittenAndTheHostStaysAJsonStr
 }
 
 TEST(ConcentratorText, ControlCharactersInTheHostAreEscaped) {
-    const auto lines = textOf("<LoRaWAN_Server_Address>a&#9;b</LoRaWAN_Server_Address>");
+    TLoRaWAN_ParGenl settings = us915Settings();
+    settings.Server_Add = "a\tb";
+    const auto lines = buildConfigurationText(settings, 1);
     EXPECT_EQ(parsedConfiguration(lines).at("gateway_conf").at("server_address"), "a\tb");
 }
 
@@ -198,7 +240,9 @@ TEST(ConcentratorText, EndNodeUsesTheDefaultServerWhateverTheDocumentSays) {
 }
 
 TEST(ConcentratorText, EmptyPortLeavesNothingBetweenColonAndComma) {
-    const auto lines = textOf("<LoRaWAN_Server_Port_Up></LoRaWAN_Server_Port_Up>");
+    TLoRaWAN_ParGenl settings = us915Settings();
+    settings.Server_Port_Up = "";
+    const auto lines = buildConfigurationText(settings, 1);
     EXPECT_NE(std::find(lines.begin(), lines.end(), R"(        "serv_port_up": ,)"), lines.end());
 }
 

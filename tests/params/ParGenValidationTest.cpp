@@ -123,7 +123,6 @@ INSTANTIATE_TEST_SUITE_P(
                  1142},
         RuleCase{"HiddenFieldsNotChecked",
                  [](R& r) {
-                     r.LoRaWAN_Server_Port_Up = "99999";
                      r.LoRaWAN_DataRate = -1;
                      r.LoRaWAN_RX2_Datarate = -1;
                      r.LoRaWAN_Join_EUI = "XYZ";

@@ -115,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"GatewayChecks", {{5485, 5514}}},
                       BlockCase{"FilesAndCompiler", {{2000, 2009}, {2050, 2066}}},
                       BlockCase{"GatewayDocumentAndEditor", {{2200, 2207}, {2210, 2215}}},
-                      BlockCase{"ListsAndMap", {{2600, 2603}, {2610, 2623}}}),
+                      BlockCase{"DeviceUpdate", {{2300, 2305}}},
+                      BlockCase{"ListsAndMap", {{2600, 2603}, {2610, 2623}}},
+                      BlockCase{"NetworkServer", {{2500, 2503}, {2510, 2512}}}),
     test::CaseName{});
 
 // A document that is not well-formed is reported with pugixml's reason, one entry per parse status.

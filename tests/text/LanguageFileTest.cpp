@@ -87,6 +87,34 @@ TEST_F(LanguageFileOnDisk, WithoutMarkBytesAreWindows1252) {
     EXPECT_EQ(messages[12], " Men\xC3\xBC \xE2\x82\xAC ");
 }
 
+// Files saved by today's editors are UTF-8 without a mark; older ones are Windows-1252. A file that is
+// not valid UTF-8 throughout is Windows-1252 as a whole.
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+    std::string expected; // entry 12
+};
+
+class LanguageFileEncoding : public LanguageFileOnDisk, public ::testing::WithParamInterface<EncodingCase> {};
+
+TEST_P(LanguageFileEncoding, GivesTheSameTextsAsTheWindows1252File) {
+    Messages messages;
+    Read_Lang_File(messages, write("x.lng", GetParam().bytes));
+    EXPECT_EQ(messages[12], GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LanguageFileEncoding,
+    ::testing::Values(EncodingCase{"Windows1252", "STR12 = \xB6Men\xFC \x80\xB6", "Men\xC3\xBC \xE2\x82\xAC"},
+                      EncodingCase{"Utf8WithoutMark", "STR12 = \xC2\xB6Men\xC3\xBC \xE2\x82\xAC\xC2\xB6",
+                                   "Men\xC3\xBC \xE2\x82\xAC"},
+                      EncodingCase{"Utf8WithMark", "\xEF\xBB\xBFSTR12 = Men\xC3\xBC \xE2\x82\xAC",
+                                   "Men\xC3\xBC \xE2\x82\xAC"},
+                      EncodingCase{"OneWindows1252ByteMakesTheWholeFileWindows1252",
+                                   "STR12 = Men\xC3\xBC\nSTR13 = \xFC", "Men\xC3\x83\xC2\xBC"},
+                      EncodingCase{"AsciiOnly", "STR12 = Menu", "Menu"}),
+    test::CaseName{});
+
 TEST_F(LanguageFileOnDisk, LaterLinesWin) {
     Messages messages;
     Read_Lang_File(messages, write("x.lng", "STR12 = One\nSTR12 = Two\n"));

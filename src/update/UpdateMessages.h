@@ -1,0 +1,18 @@
+#pragma once
+
+namespace velloran::msg {
+
+// The update window's two ping messages.
+inline constexpr int DeviceNotFound = 1636;    // "Device Not Found!"
+inline constexpr int CheckTheIpAddress = 1637; // "Error!!! Check the Ip Address"
+
+// Entries of the program's own texts for the device update, the ping and the updater (2300-2399).
+// The English texts stand in English.lng under the same numbers.
+inline constexpr int NotAnIPv4Address = 2300;       // the text
+inline constexpr int NoIcmpSocket = 2301;           // the system's reason; says how to allow pings
+inline constexpr int EchoRequestNotSent = 2302;     // address, the system's reason
+inline constexpr int EchoReplyNotReceived = 2303;   // address, the system's reason
+inline constexpr int UpdateFileMissing = 2304;      // the file
+inline constexpr int IcmpServiceUnavailable = 2305; // the system's reason (Windows)
+
+} // namespace velloran::msg

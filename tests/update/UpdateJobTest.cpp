@@ -1,0 +1,240 @@
+#include "update/UpdateJob.h"
+
+#include "cli/Commands.h"
+#include "support/CaseName.h"
+#include "support/FailureText.h"
+#include "support/TempDir.h"
+#include "update/UpdateMessages.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <sstream>
+
+namespace velloran::update {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+
+// Every node of a document in order, one line each: its path of element names and its text.
+void outline(pugi::xml_node node, const std::string& path, std::vector<std::string>& lines) {
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_declaration) {
+            lines.push_back(std::string("<?xml version=") + child.attribute("version").value() +
+                            " encoding=" + child.attribute("encoding").value() + "?>");
+        } else if (child.type() == pugi::node_element) {
+            const std::string childPath = path + "/" + child.name();
+            lines.push_back(childPath + "=" + child.text().get());
+            outline(child, childPath, lines);
+        } else if (child.type() != pugi::node_pcdata) {
+            lines.push_back(path + ": unexpected node");
+        }
+    }
+}
+
+std::vector<std::string> outlineOfText(const std::string& text) {
+    pugi::xml_document document;
+    const auto parsed = document.load_string(text.c_str(), pugi::parse_default | pugi::parse_declaration);
+    EXPECT_TRUE(parsed) << parsed.description();
+    std::vector<std::string> lines;
+    outline(document, "", lines);
+    return lines;
+}
+
+// A hand-written job with the test's folders put in for its placeholders.
+std::string expectedJob(const std::string& name, const fs::path& masterDir, const fs::path& projectDir) {
+    std::string text = readFile(fs::path(VELLORAN_TEST_DATA) / name);
+    for (const auto& [placeholder, dir] :
+         {std::pair{"@MASTER@", masterDir}, std::pair{"@PROJECT@", projectDir}})
+        for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder))
+            text.replace(at, std::strlen(placeholder), dir.string());
+    return text;
+}
+
+// A program folder with the firmware and a project with both images.
+class UpdateFiles {
+public:
+    UpdateFiles() {
+        dir.write("MASTER/Sim8140.sim", "firmware");
+        dir.write("PROJECTS/Plant/bin/bank1.bin", "1");
+        dir.write("PROJECTS/Plant/bin/bank2.bin", "2");
+    }
+    fs::path masterDir() const { return dir.path() / "MASTER"; }
+    fs::path projectDir() const { return dir.path() / "PROJECTS" / "Plant"; }
+    fs::path jobFile() const { return dir.path() / JobFileName; }
+
+    UpdateJob job(AddressBoxes address, int option, bool readBack) const {
+        return UpdateJob{std::move(address), option, readBack, masterDir(), projectDir()};
+    }
+
+    test::TempDir dir;
+};
+
+struct JobCase {
+    std::string name;
+    AddressBoxes address;
+    int option;
+    bool readBack;
+    std::string expected;
+};
+
+class JobFile : public ::testing::TestWithParam<JobCase> {};
+
+TEST_P(JobFile, IsTheHandWrittenDocument) {
+    const auto& row = GetParam();
+    const UpdateFiles files;
+    const auto written =
+        Compile_XML_Parameter_New_Boot(files.job(row.address, row.option, row.readBack), files.jobFile());
+    ASSERT_TRUE(written.ok()) << test::englishText(written.error());
+    EXPECT_EQ(outlineOfText(readFile(files.jobFile())),
+              outlineOfText(expectedJob(row.expected, files.masterDir(), files.projectDir())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, JobFile,
+    ::testing::Values(JobCase{"FirmwareAndConfiguration",
+                              {"192", "168", "0", "5"},
+                              FirmwareAndConfiguration,
+                              true,
+                              "job-firmware-configuration.xml"},
+                      JobCase{"Firmware", {"10", "0", "0", "1"}, Firmware, true, "job-firmware.xml"},
+                      JobCase{"ConfigurationWithoutReadBack",
+                              {"172", "16", "254", "1"},
+                              Configuration,
+                              false,
+                              "job-configuration-no-read-back.xml"}),
+    test::CaseName{});
+
+TEST(JobFile, ReplacesAnEarlierJobWhole) {
+    const UpdateFiles files;
+    files.dir.write(JobFileName, std::string(10000, 'x'));
+    ASSERT_TRUE(
+        Compile_XML_Parameter_New_Boot(files.job({"10", "0", "0", "1"}, Firmware, true), files.jobFile()));
+    EXPECT_EQ(outlineOfText(readFile(files.jobFile())),
+              outlineOfText(expectedJob("job-firmware.xml", files.masterDir(), files.projectDir())));
+    EXPECT_EQ(std::distance(fs::directory_iterator(files.dir.path()), fs::directory_iterator()), 3);
+}
+
+struct MissingCase {
+    std::string name;
+    int option;
+    std::string removed;  // relative to the program folder; a folder takes its place
+    std::string reported; // the file the failure names; empty when the job is written
+};
+
+class MissingFile : public ::testing::TestWithParam<MissingCase> {};
+
+// A folder stands where the file belongs, so that the check cannot pass on permissions as root.
+TEST_P(MissingFile, StopsTheJobAndNamesTheFile) {
+    const auto& row = GetParam();
+    const UpdateFiles files;
+    fs::remove(files.dir.path() / row.removed);
+    fs::create_directory(files.dir.path() / row.removed);
+    files.dir.write(JobFileName, "earlier job");
+
+    const auto written =
+        Compile_XML_Parameter_New_Boot(files.job({"10", "0", "0", "1"}, row.option, true), files.jobFile());
+    if (row.reported.empty()) {
+        EXPECT_TRUE(written.ok()) << test::englishText(written.error());
+        return;
+    }
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error(),
+              (Failure{msg::UpdateFileMissing, {(files.dir.path() / row.reported).string()}}));
+    EXPECT_EQ(readFile(files.jobFile()), "earlier job");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MissingFile,
+    ::testing::Values(
+        MissingCase{"FirmwareForFirmwareAndConfiguration", FirmwareAndConfiguration, "MASTER/Sim8140.sim",
+                    "MASTER/Sim8140.sim"},
+        MissingCase{"FirmwareForFirmware", Firmware, "MASTER/Sim8140.sim", "MASTER/Sim8140.sim"},
+        MissingCase{"FirmwareNotNeededForConfiguration", Configuration, "MASTER/Sim8140.sim", ""},
+        MissingCase{"Bank1ForConfiguration", Configuration, "PROJECTS/Plant/bin/bank1.bin",
+                    "PROJECTS/Plant/bin/bank1.bin"},
+        MissingCase{"Bank2ForFirmwareAndConfiguration", FirmwareAndConfiguration,
+                    "PROJECTS/Plant/bin/bank2.bin", "PROJECTS/Plant/bin/bank2.bin"},
+        MissingCase{"ImagesNotNeededForFirmware", Firmware, "PROJECTS/Plant/bin/bank2.bin", ""}),
+    test::CaseName{});
+
+TEST(JobFile, UnwritableJobFileIsAFailure) {
+    const UpdateFiles files;
+    fs::create_directory(files.jobFile());
+    const auto written =
+        Compile_XML_Parameter_New_Boot(files.job({"10", "0", "0", "1"}, Firmware, true), files.jobFile());
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().message, 2000) << test::englishText(written.error());
+}
+
+// velloran-cli job: the window's job from the command line.
+struct CommandRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+CommandRun job(const cli::Arguments& args) {
+    std::ostringstream out, err;
+    const int exitCode = cli::runJob(args, out, err);
+    return {exitCode, out.str(), err.str()};
+}
+
+// Runs with the test's folder as the working folder, so that relative paths are relative to it.
+class InFolder {
+public:
+    explicit InFolder(const fs::path& dir) : previous_(fs::current_path()) { fs::current_path(dir); }
+    ~InFolder() { fs::current_path(previous_); }
+
+private:
+    fs::path previous_;
+};
+
+TEST(JobCommand, WritesTheWindowsJobWithAbsolutePaths) {
+    const UpdateFiles files;
+    const InFolder inFolder(files.dir.path());
+    const fs::path output = files.dir.path() / "job.xml";
+    const CommandRun run = job({"PROJECTS/Plant", "--address", "172.16.254.1", "--option", "configuration",
+                                "--no-read-back", "--output", output.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, output.string() + "\n");
+    EXPECT_EQ(outlineOfText(readFile(output)),
+              outlineOfText(expectedJob("job-configuration-no-read-back.xml", "", files.projectDir())));
+}
+
+TEST(JobCommand, RefusesWhatTheWindowWouldNotWrite) {
+    const UpdateFiles files;
+    const std::string project = files.projectDir().string();
+    const std::string output = (files.dir.path() / "job.xml").string();
+    const std::string absent = (files.dir.path() / "absent").string();
+    const fs::path withoutImages = files.dir.path() / "PROJECTS" / "New";
+    fs::create_directory(withoutImages);
+    struct Row {
+        cli::Arguments args;
+        int exitCode;
+        std::string message;
+    };
+    const Row rows[] = {
+        {{project, "--address", "192.168.0", "--output", output}, 1, "\"192.168.0\" is not an IPv4 address"},
+        {{withoutImages.string(), "--address", "10.0.0.1", "--option", "configuration", "--output", output},
+         1,
+         "New/bin/bank1.bin\" that the update sends does not exist"},
+        {{absent, "--address", "10.0.0.1", "--output", output}, 2, "absent\" does not exist"},
+        {{project, "--output", output}, 2, "Usage: velloran-cli job"},
+        {{project, "--address", "10.0.0.1", "--option", "everything"}, 2, "Usage: velloran-cli job"},
+        {{project, absent, "--address", "10.0.0.1"}, 2, "Usage: velloran-cli job"},
+        {{project, "--address"}, 2, "Usage: velloran-cli job"},
+    };
+    for (const auto& row : rows) {
+        const CommandRun run = job(row.args);
+        EXPECT_EQ(run.exitCode, row.exitCode) << row.message;
+        EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(fs::exists(output));
+}
+
+} // namespace
+} // namespace velloran::update
