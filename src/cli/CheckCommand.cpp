@@ -35,15 +35,11 @@ std::vector<Failure> listOf(const std::optional<Failure>& failure) {
     return failure ? std::vector<Failure>{*failure} : std::vector<Failure>{};
 }
 
-// The editor's checks, then the one value the compiler refuses that the editor cannot show as written:
-// a US915 sub-band outside the list. The server rows are checked by the editor's rules as written.
-std::vector<Failure> parameterFailures(const ParGenRecord& record, const std::filesystem::path& file) {
-    std::vector<Failure> failures = allCheckFailures(record);
-    const LoadedXml document = loadXmlFile(file);
-    if (auto subBand =
-            compiler::refusedSubBand(document.document ? firstNode(*document.document) : pugi::xml_node()))
-        failures.push_back(std::move(*subBand));
-    return failures;
+// The one parameter the compiler refuses that the editor cannot show as written: a US915 sub-band
+// outside the list. The server rows are the editor's checks, by the same rules as the compiler's.
+std::optional<Failure> refusedSubBand(const std::filesystem::path& parGenFile) {
+    const LoadedXml document = loadXmlFile(parGenFile);
+    return compiler::refusedSubBand(document.document ? firstNode(*document.document) : pugi::xml_node());
 }
 
 // Prints the failures as the editor's error box would show them; the editor stops at the first.
@@ -77,7 +73,11 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
         printFailure(err, *loaded.parseError);
         return 2;
     }
-    auto failures = parameterFailures(loaded.record, parGenFile);
+    auto failures = request->all ? allCheckFailures(loaded.record) : listOf(Controllo_Dati(loaded.record));
+    if (request->all || failures.empty()) {
+        const auto subBand = listOf(refusedSubBand(parGenFile));
+        failures.insert(failures.end(), subBand.begin(), subBand.end());
+    }
     if (!request->all && !failures.empty())
         return reportFailures(listOf(failures.front()), out); // the editor shows only the first
 

@@ -31,5 +31,7 @@ int runConftext(const Arguments& args, std::ostream& out, std::ostream& err);
 int runMap(const Arguments& args, std::ostream& out, std::ostream& err);
 int runPing(const Arguments& args, std::ostream& out, std::ostream& err);
 int runJob(const Arguments& args, std::ostream& out, std::ostream& err);
+int runDevices(const Arguments& args, std::ostream& out, std::ostream& err);
+int runRules(const Arguments& args, std::ostream& out, std::ostream& err);
 
 } // namespace velloran::cli

@@ -97,7 +97,7 @@ void printTable(const compiler::DataAreaMap& map, std::ostream& out) {
 }
 
 std::string csvRow(const Cells& cells) {
-    return lorawan::csvLine({cells.begin(), cells.end()});
+    return csvLine({cells.begin(), cells.end()});
 }
 
 std::string csvEntry(const compiler::MapEntry& entry) {
@@ -135,25 +135,23 @@ int runMap(const Arguments& args, std::ostream& out, std::ostream& err) {
     const auto request = parseMapArguments(args);
     if (!request) {
         err << "Usage: velloran-cli map PROJECT_DIR [--csv] [--strict]\n";
-        return 2;
+        return ExitUsageOrUnreadable;
     }
     std::error_code error;
     if (!std::filesystem::is_directory(request->projectDir, error)) {
         err << "velloran-cli: no project folder \"" << request->projectDir.string() << "\"\n";
-        return 2;
+        return ExitUsageOrUnreadable;
     }
     const auto map = compiler::Data_Area_Map(request->projectDir);
-    if (!map) {
-        printFailure(err, map.error());
-        return 1;
-    }
+    if (!map)
+        return reportFailure(err, map.error());
     if (request->csv)
         printCsv(map.value(), out);
     else
         printTable(map.value(), out);
     for (const Failure& warning : map.value().warnings)
         printFailure(err, warning);
-    return request->strict && !map.value().warnings.empty() ? 1 : 0;
+    return request->strict && !map.value().warnings.empty() ? ExitRefused : ExitSuccess;
 }
 
 } // namespace velloran::cli

@@ -29,10 +29,12 @@ constexpr Command kCommands[] = {
      "Example:\n"
      "  velloran-cli texts > LANGUAGE/Deutsch.lng",
      velloran::cli::runTexts},
-    {"check", "check [--all] PROJECT_DIR", "validate a project's parameters and gateway rules",
-     "Validates PROJECT_DIR/ParGen.xml as the communication editor does on OK, then LoRaWAN_Gateway.xml\n"
-     "as the gateway rules editor does, and prints OK, or the first failure as the editor's error box\n"
-     "words it. A missing document is checked with its defaults.\n"
+    {"check", "check [--all] PROJECT_DIR", "validate a project's parameters, then its gateway rules",
+     "Validates PROJECT_DIR/ParGen.xml as the communication editor does on OK, and its US915 sub-band\n"
+     "as compile reads it, then LoRaWAN_Gateway.xml as the gateway rules editor does, and prints OK,\n"
+     "or the first failure as the editor's error box words it. A missing ParGen.xml is checked with\n"
+     "its defaults, a missing LoRaWAN_Gateway.xml as no device; a gateway rules document that cannot\n"
+     "be read whole is an input that cannot be read.\n"
      "\n"
      "  --all   print every failing check, not only the first\n"
      "\n"
@@ -41,7 +43,8 @@ constexpr Command kCommands[] = {
      velloran::cli::runCheck},
     {"compile", "compile PROJECT_DIR", "write PROJECT_DIR/bin/bank1.bin and bank2.bin",
      "Compiles PROJECT_DIR/ParGen.xml and LoRaWAN_Gateway.xml into the two images the converter\n"
-     "loads and writes them to PROJECT_DIR/bin, both or neither.\n"
+     "loads and writes them to PROJECT_DIR/bin, both or neither. A network server setting or a US915\n"
+     "sub-band that the packet forwarder would refuse stops it, naming the element and its value.\n"
      "\n"
      "Example:\n"
      "  velloran-cli compile PROJECTS/Plant1",
@@ -97,6 +100,36 @@ constexpr Command kCommands[] = {
      "Example:\n"
      "  velloran-cli job PROJECTS/Plant1 --address 192.168.2.205 --option configuration",
      velloran::cli::runJob},
+    {"devices", "devices export PROJECT_DIR [--format velloran|tts] [--no-keys] | import PROJECT_DIR FILE "
+                "[--replace] [--dry-run]",
+     "the device list as CSV, ours or The Things Stack's",
+     "export prints the devices of PROJECT_DIR/LoRaWAN_Gateway.xml as CSV, in table order: the document's\n"
+     "device attributes, or The Things Stack's end-device columns. import reads such a file (';' or ','\n"
+     "separated, UTF-8 or Windows-1252), checks every row as the gateway rules editor checks a device and\n"
+     "merges the devices by Device EUI: a device of the list takes the file's fields and keeps its rules,\n"
+     "a new one is appended. Unless every row passes, every bad row is listed and nothing changes.\n"
+     "\n"
+     "  --format tts   export The Things Stack's columns (import recognises them by the header)\n"
+     "  --no-keys      export with the key columns empty\n"
+     "  --replace      the list becomes the file's devices\n"
+     "  --dry-run      check and report, but do not write the document\n"
+     "\n"
+     "Example:\n"
+     "  velloran-cli devices import PROJECTS/Plant1 meters.csv --dry-run",
+     velloran::cli::runDevices},
+    {"rules", "rules export PROJECT_DIR [FILE] | import PROJECT_DIR FILE [--dry-run]",
+     "every device's rules as one CSV table",
+     "export writes the uplink and downlink rules of every device of PROJECT_DIR/LoRaWAN_Gateway.xml as\n"
+     "one CSV table (DeviceEUI, Direction, then the rule attributes) to FILE or standard output. import\n"
+     "replaces the rule lists of every device the file names with the file's rules for it; a row naming\n"
+     "no device of the list, a rule that fails the editor's checks or more than 1024 rules in a list\n"
+     "is listed, and then nothing changes.\n"
+     "\n"
+     "  --dry-run   check and report, but do not write the document\n"
+     "\n"
+     "Example:\n"
+     "  velloran-cli rules export PROJECTS/Plant1 rules.csv",
+     velloran::cli::runRules},
 };
 
 constexpr std::string_view kExitCodes = "Exit status, the same for every command:\n"

@@ -6,8 +6,8 @@
 #include "compiler/Bank2Layout.h"
 #include "compiler/Conversions.h"
 #include "compiler/RadioBand.h"
-#include "params/RadioLists.h"
 #include "params/NetworkServerRules.h"
+#include "params/RadioLists.h"
 
 #include <algorithm>
 #include <array>

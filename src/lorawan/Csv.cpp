@@ -3,7 +3,7 @@
 #include "common/Utf.h"
 #include "lorawan/ListMessageNumbers.h"
 
-namespace velloran::lorawan {
+namespace velloran {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
@@ -222,4 +222,4 @@ std::string csvLine(const std::vector<std::string_view>& fields) {
     return line + "\r\n";
 }
 
-} // namespace velloran::lorawan
+} // namespace velloran

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velloran::lorawan {
+namespace velloran {
 
 // One record of a CSV file: its fields and the line it starts on (from 1), for messages. A quoted
 // field may hold line breaks, so a record can span several lines.
@@ -42,4 +42,4 @@ Result<CsvTable> readCsv(std::string_view text, std::string_view source);
 // break or blanks at either end are quoted.
 std::string csvLine(const std::vector<std::string_view>& fields);
 
-} // namespace velloran::lorawan
+} // namespace velloran

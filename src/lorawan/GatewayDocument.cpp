@@ -9,6 +9,8 @@
 
 #include <pugixml.hpp>
 
+#include <memory>
+
 namespace velloran {
 namespace {
 
@@ -132,6 +134,28 @@ void writeRules(pugi::xml_node rules, const RuleList& list, const TDeviceLoRa& d
         writeAttributes(parent.append_child(gatewayxml::Rule), list.attributes, rule);
 }
 
+// One device element with its rules, alone in a document.
+std::unique_ptr<pugi::xml_document> deviceTree(const TDeviceLoRa& device) {
+    auto document = std::make_unique<pugi::xml_document>();
+    pugi::xml_node element = document->append_child(gatewayxml::Device);
+    writeAttributes(element, DeviceAttributes, device);
+    pugi::xml_node rules = element.append_child(gatewayxml::Rules);
+    writeRules(rules, Uplinks, device);
+    writeRules(rules, Downlinks, device);
+    return document;
+}
+
+class AppendingWriter final : public pugi::xml_writer {
+public:
+    explicit AppendingWriter(std::string& text) : text_(text) {}
+    void write(const void* data, std::size_t size) override {
+        text_.append(static_cast<const char*>(data), size);
+    }
+
+private:
+    std::string& text_;
+};
+
 } // namespace
 
 std::vector<Failure> GatewayLoad::reports() const {
@@ -178,20 +202,25 @@ int savedDeviceCount(const DeviceList& devices) {
     return count;
 }
 
+// The envelope is written as text and each device printed at its depth as it is built, so that a large
+// project never stands in memory as a whole tree next to its text.
 std::string gatewayDocumentText(const DeviceList& devices) {
-    pugi::xml_document document;
-    pugi::xml_node root = document.append_child(gatewayxml::Root);
-    document.append_child(pugi::node_comment).set_value(documentVersionComment().c_str());
-    pugi::xml_node list = root.append_child(gatewayxml::DevicesList);
+    const std::string root = gatewayxml::Root;
+    const std::string list = gatewayxml::DevicesList;
     const int count = savedDeviceCount(devices);
-    for (int i = 0; i < count; ++i) {
-        pugi::xml_node element = list.append_child(gatewayxml::Device);
-        writeAttributes(element, DeviceAttributes, devices[i]);
-        pugi::xml_node rules = element.append_child(gatewayxml::Rules);
-        writeRules(rules, Uplinks, devices[i]);
-        writeRules(rules, Downlinks, devices[i]);
+    std::string text = "<" + root + ">\n";
+    if (count == 0) {
+        text += "\t<" + list + " />\n";
+    } else {
+        text += "\t<" + list + ">\n";
+        AppendingWriter writer(text);
+        for (int i = 0; i < count; ++i) {
+            const auto tree = deviceTree(devices[i]);
+            tree->first_child().print(writer, "\t", pugi::format_indent, pugi::encoding_utf8, 2);
+        }
+        text += "\t</" + list + ">\n";
     }
-    return xmlText(document);
+    return text + "</" + root + ">\n<!--" + documentVersionComment() + "-->\n";
 }
 
 Result<void> Save_Configuration(const DeviceList& devices, const std::filesystem::path& file) {

@@ -321,8 +321,8 @@ bool GatewayEditor::confirm(GridQuestions& questions) {
         questions.refuse(*failure);
         return false;
     }
-    if (!fileReadWhole_ && !questions.ask({{msg::FileUnreadableAtOpening, {pathToUtf8(file_)}},
-                                           {msg::ReplaceWithValuesShown, {}}}))
+    if (!fileReadWhole_ && !questions.confirm({{msg::FileUnreadableAtOpening, {pathToUtf8(file_)}},
+                                               {msg::ReplaceWithValuesShown, {}}}))
         return false;
     if (auto saved = Save_Configuration(devices_, file_); !saved) {
         questions.refuse(saved.error());

@@ -22,6 +22,8 @@ public:
     virtual ~GridQuestions() = default;
     // A question box with Yes and No, its lines in order; true for Yes.
     virtual bool ask(const std::vector<Failure>& lines) = 0;
+    // OK and Cancel, for an action that replaces a file; true for OK.
+    virtual bool confirm(const std::vector<Failure>& lines) = 0;
     // An error box with one OK button.
     virtual void refuse(const Failure& error) = 0;
 };

@@ -8,6 +8,25 @@ inline constexpr int CsvQuoteNotClosed = 2600; // file, line, column
 inline constexpr int CsvTextAfterQuote = 2601; // file, line, column, separator
 inline constexpr int CsvTooManyFields = 2602;  // file, line, fields, columns
 inline constexpr int CsvNoHeader = 2603;       // file
+// importing lists: whole files, then rows
+inline constexpr int ListNoColumn = 2604;         // file, column
+inline constexpr int ListNoColumnOfEither = 2607; // file, column, the column of the other format
+inline constexpr int ListRowColumnAt = 2605; // file, line, column, column name; the row's failure follows
+inline constexpr int ListRowAt = 2606;       // file, line; the row's failure follows
+inline constexpr int ListEuiEmpty = 2630;
+inline constexpr int ListEuiTwice = 2631;       // Device EUI, line
+inline constexpr int ListNotYesNo = 2632;       // cell
+inline constexpr int ListNotTrueFalse = 2633;   // cell
+inline constexpr int ListTooManyDevices = 2634; // devices, room
+inline constexpr int ListEndNode = 2635;
+inline constexpr int ListUnknownEui = 2636;      // Device EUI
+inline constexpr int ListBadDirection = 2637;    // cell
+inline constexpr int ListTooManyRules = 2638;    // device, room, direction
+inline constexpr int ListDevicesImported = 2639; // updated, added, devices in the list
+inline constexpr int ListRulesImported = 2640;   // devices, rules
+inline constexpr int ListDryRun = 2641;
+inline constexpr int ListGatewayIncomplete = 2642; // file
+inline constexpr int ListRowsRefused = 2643;       // file, rows
 // the data-area map
 inline constexpr int MapOverlap = 2610;           // device, rule, first, last byte; the same of the other
 inline constexpr int MapOverlapSameFrames = 2611; // device, rule, first, last; rule, first, last; port

@@ -16,4 +16,14 @@ inline constexpr int ElementNotAHost = 2510;       // element, value
 inline constexpr int ElementNotPlainNumber = 2511; // element, value, lowest, highest
 inline constexpr int ElementNotASubBand = 2512;    // element, value, lowest, highest
 
+// Captions and hints of the server rows of the LoRaWAN panel
+inline constexpr int ServerAddressCaption = 2520;
+inline constexpr int ServerAddressHint = 2521;
+inline constexpr int ServerPortUpCaption = 2522;
+inline constexpr int ServerPortUpHint = 2523;
+inline constexpr int ServerPortDownCaption = 2524;
+inline constexpr int ServerPortDownHint = 2525;
+inline constexpr int KeepAliveCaption = 2526;
+inline constexpr int KeepAliveHint = 2527;
+
 } // namespace velloran::msg

@@ -3,6 +3,7 @@
 #include "app/gui/TFVelloranFirmWare.h"
 #include "common/ProgramState.h"
 #include "common/gui/WindowTexts.h"
+#include "lorawan/gui/TFLoRaWAN_Gateway.h"
 #include "params/gui/CollapsiblePanel.h"
 #include "params/gui/TFParGen.h"
 #include "support/ModalDriver.h"
@@ -36,6 +37,7 @@ protected:
     TFNew_Project* newProject = nullptr;
     TFOpenConf* openConf = nullptr;
     TFParGen* parGen = nullptr;
+    TFLoRaWAN_Gateway* gateway = nullptr;
 
     void start() { start(dir.path()); }
     void start(const fs::path& programDir) {
@@ -43,7 +45,8 @@ protected:
         newProject = new TFNew_Project(state, messages, boxes, window.get());
         openConf = new TFOpenConf(state, messages, window.get());
         parGen = new TFParGen(state, messages, boxes, window.get());
-        window->attachWindows({newProject, openConf, parGen});
+        gateway = new TFLoRaWAN_Gateway(state, messages, boxes, window.get());
+        window->attachWindows({newProject, openConf, parGen, gateway});
     }
     QString label(const char* name) { return window->findChild<QLabel*>(name)->text(); }
     void click(QWidget* parent, const char* name) { parent->findChild<QAbstractButton*>(name)->click(); }
@@ -73,7 +76,8 @@ TEST_F(MainWindow, FirstStartLaysTheWorkspaceAndShowsNoConfiguration) {
 
 TEST_F(MainWindow, EveryWindowHasTheSameBackground) {
     start();
-    for (QWidget* shown : std::initializer_list<QWidget*>{window.get(), newProject, openConf, parGen}) {
+    for (QWidget* shown :
+         std::initializer_list<QWidget*>{window.get(), newProject, openConf, parGen, gateway}) {
         EXPECT_TRUE(shown->autoFillBackground()) << shown->objectName().toStdString();
         EXPECT_EQ(shown->palette().color(QPalette::Window), QColor(248, 247, 237))
             << shown->objectName().toStdString();
@@ -95,11 +99,13 @@ TEST_F(MainWindow, AChangeOfLanguageReachesEveryWindowThatExists) {
     messages.replace(202, "Vorhandene Konfigurationen");
     messages.replace(400, "Kommunikation");
     messages.replace(425, "Ethernet-Schnittstelle");
+    messages.replace(5400, "LoRaWAN-Zugang");
     WindowTexts::applyAll();
     EXPECT_EQ(label("L_Begin"), "Anfang");
     EXPECT_EQ(newProject->windowTitle(), "Neue Konfiguration");
     EXPECT_EQ(openConf->findChild<QLabel*>("Label1")->text(), "Vorhandene Konfigurationen");
     EXPECT_EQ(parGen->windowTitle(), "Kommunikation");
+    EXPECT_EQ(gateway->windowTitle(), "LoRaWAN-Zugang");
     EXPECT_EQ(parGen->findChild<CollapsiblePanel*>("CP_Ethernet")->caption(), "4. Ethernet-Schnittstelle");
 }
 
@@ -150,6 +156,19 @@ TEST_F(MainWindow, SetCommunicationOpensTheEditorOfTheOpenConfiguration) {
         parGen->reject();
     });
     click(window.get(), "Btn_Prm_Gen");
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MainWindow, LoRaWANAccessOpensTheGatewayRulesOfTheOpenConfiguration) {
+    start();
+    createProject("Plant A");
+    bool shown = false;
+    test::whenShown(gateway, [&] {
+        shown = true;
+        gateway->reject();
+    });
+    click(window.get(), "Btn_LoRaWAN_Access");
     EXPECT_TRUE(shown);
     EXPECT_TRUE(boxes.shown.empty());
 }

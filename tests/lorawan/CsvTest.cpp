@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace velloran::lorawan {
+namespace velloran {
 namespace {
 
 using Fields = std::vector<std::string>;
@@ -132,4 +132,4 @@ TEST(CsvLine, QuotesWhereNeededAndReadsBackTheSameFields) {
 }
 
 } // namespace
-} // namespace velloran::lorawan
+} // namespace velloran

@@ -13,7 +13,7 @@
 namespace velloran {
 namespace {
 
-// Answers questions from a script (No when it runs out) and records every box.
+// Answers questions and confirmations from a script (No when it runs out) and records every box.
 class ScriptedQuestions final : public GridQuestions {
 public:
     bool ask(const std::vector<Failure>& lines) override {
@@ -24,6 +24,7 @@ public:
         answers.pop_front();
         return yes;
     }
+    bool confirm(const std::vector<Failure>& lines) override { return ask(lines); }
     void refuse(const Failure& error) override { refused.push_back(error); }
 
     std::deque<bool> answers;

@@ -2,6 +2,7 @@
 
 #include "DocumentOutline.h"
 #include "common/ProgramState.h"
+#include "compiler/Banks.h"
 #include "params/gui/CollapsiblePanel.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "text/Messages.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -229,6 +231,73 @@ TEST_F(ParGenWindow, OkWithABadValueShowsItsMessageAndKeepsTheEdits) {
     type("E_EthConn_Pri_DNS_IP3", "0");
     pressOK();
     EXPECT_EQ(boxes.texts().last(), "Error LoRaWAN!! Diagnostic Position must be between 0 and 1536");
+}
+
+TEST_F(ParGenWindow, ServerRowsStandBelowTheBandAndATypedServerReachesTheConfigurationText) {
+    writeDocument("<LoRaWAN_Server_Port_Down>1702</LoRaWAN_Server_Port_Down>");
+    open();
+    settleLayouts();
+    int above = -1;
+    for (const char* row :
+         {"CB_LoRaWAN_RF_Band", "E_LoRaWAN_Server_Address", "E_LoRaWAN_Server_Port_Up",
+          "E_LoRaWAN_Server_Port_Down", "E_LoRaWAN_KeepAlive_Interval", "CB_LoRaWAN_Network_Type"}) {
+        auto* control = child<QWidget>(row);
+        EXPECT_TRUE(control->isVisible()) << row;
+        const int top = control->mapTo(window.get(), QPoint(0, 0)).y();
+        EXPECT_GT(top, above) << row;
+        above = top;
+    }
+    EXPECT_EQ(child<QLabel>("L_LoRaWAN_KeepAlive_Interval")->text(), "Keep Alive Interval");
+    EXPECT_EQ(edit("E_LoRaWAN_Server_Port_Up")->toolTip(),
+              "Insert the port of the network server for uplinks, between 1 and 65535");
+    EXPECT_EQ(edit("E_LoRaWAN_Server_Address")->text(), "eu1.cloud.thethings.network");
+    EXPECT_EQ(edit("E_LoRaWAN_Server_Port_Down")->text(), "1702");
+
+    type("E_LoRaWAN_Server_Address", "lns.example.org");
+    type("E_LoRaWAN_Server_Port_Up", "1700");
+    type("E_LoRaWAN_KeepAlive_Interval", "30");
+    pressOK();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join('\n').toStdString();
+    EXPECT_FALSE(window->isVisible());
+    const auto text = compiler::Configuration_Text(dir.path());
+    ASSERT_TRUE(text.ok());
+    for (const std::string line :
+         {R"(        "server_address": "lns.example.org",)", R"(        "serv_port_up": 1700,)",
+          R"(        "serv_port_down": 1702,)", R"(        "keepalive_interval": 30,)"})
+        EXPECT_NE(std::ranges::find(text.value(), line), text.value().end()) << line;
+}
+
+TEST_F(ParGenWindow, OkRefusesAServerThePacketForwarderWouldRefuse) {
+    struct Refused {
+        const char* box;
+        const char* text;
+        const char* message;
+        const char* good;
+    };
+    const Refused cases[] = {
+        {"E_LoRaWAN_Server_Address", "lns example.org",
+         "Error LoRaWAN!! Server Address must be a host name or an IP address, with letters, digits, \"-\", "
+         "\".\" and \":\" only",
+         "lns.example.org"},
+        {"E_LoRaWAN_Server_Port_Up", "0", "Error LoRaWAN!! Server Port Up must be between 1 and 65535", "1"},
+        {"E_LoRaWAN_Server_Port_Down", "65536",
+         "Error LoRaWAN!! Server Port Down must be between 1 and 65535", "65535"},
+        {"E_LoRaWAN_KeepAlive_Interval", "3601",
+         "Error LoRaWAN!! Keep Alive Interval must be between 1 and 3600 seconds", "3600"},
+    };
+    open();
+    for (const Refused& refused : cases) {
+        type(refused.box, refused.text);
+        pressOK();
+        EXPECT_EQ(boxes.texts().last(), refused.message);
+        EXPECT_TRUE(window->isVisible()) << refused.box;
+        EXPECT_EQ(edit(refused.box)->text(), refused.text);
+        EXPECT_FALSE(std::filesystem::exists(state.run.ParGen_File)) << refused.box;
+        type(refused.box, refused.good);
+    }
+    pressOK();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(compiler::Configuration_Text(dir.path()).ok());
 }
 
 TEST_F(ParGenWindow, OkWritesTheDocumentAndCloses) {

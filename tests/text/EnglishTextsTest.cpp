@@ -92,33 +92,35 @@ TEST_P(EnglishBlock, EveryUsedEntryHasAText) {
             EXPECT_NE(messages[n], " ") << "entry " << n;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, EnglishBlock,
-    ::testing::Values(BlockCase{"MainWindow", {{0, 4}, {9, 26}}}, BlockCase{"NewConfiguration", {{100, 110}}},
-                      BlockCase{"OpenConfiguration", {{200, 207}}},
-                      BlockCase{"SoftwareOptions", {{300, 321}}},
-                      BlockCase{"CommunicationWindow",
-                                {{400, 441},
-                                 {468, 480},
-                                 {1336, 1338},
-                                 {1346, 1348},
-                                 {1369, 1369},
-                                 {1374, 1375},
-                                 {1406, 1407},
-                                 {1409, 1412}}},
-                      BlockCase{"CommunicationChecks",
-                                {{1051, 1058}, {1063, 1064}, {1142, 1153}, {1396, 1397}, {1408, 1408}}},
-                      BlockCase{"RowClipboard", {{1500, 1502}}},
-                      BlockCase{"UpdateWindow", {{1602, 1603}, {1606, 1606}, {1614, 1624}, {1632, 1637}}},
-                      BlockCase{"RowDeletion", {{3346, 3348}}},
-                      BlockCase{"GatewayWindow", {{5400, 5430}, {5443, 5453}, {5464, 5474}, {5515, 5516}}},
-                      BlockCase{"GatewayChecks", {{5485, 5514}}},
-                      BlockCase{"FilesAndCompiler", {{2000, 2009}, {2050, 2066}}},
-                      BlockCase{"GatewayDocumentAndEditor", {{2200, 2207}, {2210, 2215}}},
-                      BlockCase{"DeviceUpdate", {{2300, 2305}}},
-                      BlockCase{"ListsAndMap", {{2600, 2603}, {2610, 2623}}},
-                      BlockCase{"NetworkServer", {{2500, 2503}, {2510, 2512}}}),
-    test::CaseName{});
+// One row per window or area; a new area adds its row.
+const BlockCase Blocks[] = {
+    BlockCase{"MainWindow", {{0, 4}, {9, 26}}},
+    BlockCase{"NewConfiguration", {{100, 110}}},
+    BlockCase{"OpenConfiguration", {{200, 207}}},
+    BlockCase{"SoftwareOptions", {{300, 321}}},
+    BlockCase{"CommunicationWindow",
+              {{400, 441},
+               {468, 480},
+               {1336, 1338},
+               {1346, 1348},
+               {1369, 1369},
+               {1374, 1375},
+               {1406, 1407},
+               {1409, 1412}}},
+    BlockCase{"CommunicationChecks", {{1051, 1058}, {1063, 1064}, {1142, 1153}, {1396, 1397}, {1408, 1408}}},
+    BlockCase{"RowClipboard", {{1500, 1502}}},
+    BlockCase{"UpdateWindow", {{1602, 1603}, {1606, 1606}, {1614, 1624}, {1632, 1637}}},
+    BlockCase{"RowDeletion", {{3346, 3348}}},
+    BlockCase{"GatewayWindow", {{5400, 5430}, {5443, 5453}, {5464, 5474}, {5515, 5516}}},
+    BlockCase{"GatewayChecks", {{5485, 5514}}},
+    BlockCase{"FilesAndCompiler", {{2000, 2009}, {2050, 2066}}},
+    BlockCase{"GatewayDocumentAndEditor", {{2200, 2207}, {2210, 2215}}},
+    BlockCase{"DeviceUpdate", {{2300, 2305}}},
+    BlockCase{"ListsAndMap", {{2600, 2607}, {2610, 2623}, {2630, 2643}}},
+    BlockCase{"NetworkServer", {{2500, 2503}, {2510, 2512}, {2520, 2527}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, EnglishBlock, ::testing::ValuesIn(Blocks), test::CaseName{});
 
 // A document that is not well-formed is reported with pugixml's reason, one entry per parse status.
 TEST(EnglishTexts, ParseStatusEntriesEndWithPugixmlsReason) {

@@ -242,6 +242,8 @@ void TFVelloranFirmWare::Btn_Click(QAbstractButton* button) {
     }
     if (button == Btn_Prm_Gen && windows_.parGen)
         windows_.parGen->exec();
+    if (button == Btn_LoRaWAN_Access && windows_.gateway)
+        windows_.gateway->exec();
 }
 
 void TFVelloranFirmWare::Create_New_Project() {

@@ -29,6 +29,7 @@ public:
         TFNew_Project* newProject = nullptr;
         TFOpenConf* openConf = nullptr;
         QDialog* parGen = nullptr;
+        QDialog* gateway = nullptr;
     };
 
     // Runs the start-up: the workspace (beside `programDir` in a portable copy, else in the user's data

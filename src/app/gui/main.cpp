@@ -6,6 +6,7 @@
 #include "app/gui/TFVelloranFirmWare.h"
 #include "common/ProgramState.h"
 #include "common/gui/MessageBoxes.h"
+#include "lorawan/gui/TFLoRaWAN_Gateway.h"
 #include "params/gui/TFParGen.h"
 #include "text/Messages.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     windows.newProject = new TFNew_Project(state, messages, boxes, &mainWindow);
     windows.openConf = new TFOpenConf(state, messages, &mainWindow);
     windows.parGen = new TFParGen(state, messages, boxes, &mainWindow);
+    windows.gateway = new TFLoRaWAN_Gateway(state, messages, boxes, &mainWindow);
     mainWindow.attachWindows(windows);
 
     mainWindow.show();

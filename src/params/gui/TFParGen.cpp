@@ -7,6 +7,7 @@
 #include "common/gui/TitlePanel.h"
 #include "common/gui/WindowLook.h"
 #include "common/gui/WindowTexts.h"
+#include "params/NetworkServerMessages.h"
 #include "params/ParGenDocument.h"
 #include "params/ParGenElements.h"
 #include "params/ParGenValidation.h"
@@ -139,6 +140,7 @@ void TFParGen::buildEthernetConnection(CollapsiblePanel* panel) {
 
 void TFParGen::buildLoRaWAN(CollapsiblePanel* panel) {
     rows_.addListRow(panel->rows(), "L_LoRaWAN_RF_Band", 1338, "CB_LoRaWAN_RF_Band", 1369);
+    buildServerRows(panel);
     rows_.addListRow(panel->rows(), "L_LoRaWAN_Network_Type", 1374, "CB_LoRaWAN_Network_Type", 1375);
     rows_.addEditRow(panel->rows(), "L_LoRaWAN_Diag_Pos", 1406, "E_LoRaWAN_Diag_Pos", 1407);
     rows_.addListRow(panel->rows(), "L_LoRaWAN_RX2_Datarate", 1409, "CB_LoRaWAN_RX2_Datarate", 1410);
@@ -146,6 +148,18 @@ void TFParGen::buildLoRaWAN(CollapsiblePanel* panel) {
         rows_.addListRow(panel->rows(), "L_LoRaWAN_FreqSubBand", 1411, "CB_LoRaWAN_FreqSubBand", 1412)
             ->parentWidget();
     buildHiddenKeyBoxes(panel->content());
+}
+
+// The network server the converter's packet forwarder talks to.
+void TFParGen::buildServerRows(CollapsiblePanel* panel) {
+    rows_.addEditRow(panel->rows(), "L_LoRaWAN_Server_Address", msg::ServerAddressCaption,
+                     "E_LoRaWAN_Server_Address", msg::ServerAddressHint);
+    rows_.addEditRow(panel->rows(), "L_LoRaWAN_Server_Port_Up", msg::ServerPortUpCaption,
+                     "E_LoRaWAN_Server_Port_Up", msg::ServerPortUpHint);
+    rows_.addEditRow(panel->rows(), "L_LoRaWAN_Server_Port_Down", msg::ServerPortDownCaption,
+                     "E_LoRaWAN_Server_Port_Down", msg::ServerPortDownHint);
+    rows_.addEditRow(panel->rows(), "L_LoRaWAN_KeepAlive_Interval", msg::KeepAliveCaption,
+                     "E_LoRaWAN_KeepAlive_Interval", msg::KeepAliveHint);
 }
 
 // The end-node identifiers and keys are never shown, since this converter works only as a gateway;

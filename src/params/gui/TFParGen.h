@@ -55,6 +55,7 @@ private:
     CollapsiblePanel* addPanel(const char* name, int number, int captionMessage);
     void buildEthernetConnection(CollapsiblePanel* panel);
     void buildLoRaWAN(CollapsiblePanel* panel);
+    void buildServerRows(CollapsiblePanel* panel);
     void buildModbusSlave(CollapsiblePanel* panel);
     void buildEthernet(CollapsiblePanel* panel);
     void buildHiddenKeyBoxes(QWidget* panel);

@@ -1,0 +1,222 @@
+#include "cli/Commands.h"
+#include "common/AtomicFile.h"
+#include "lorawan/DeviceCsv.h"
+#include "lorawan/GatewayDocument.h"
+#include "lorawan/ListMessageNumbers.h"
+#include "lorawan/RuleCsv.h"
+#include "text/Messages.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace velloran::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* DevicesUsage = "Usage: velloran-cli devices export PROJECT_DIR [--format velloran|tts] "
+                                     "[--no-keys]\n       velloran-cli devices import PROJECT_DIR FILE "
+                                     "[--replace] [--dry-run]\n";
+constexpr const char* RulesUsage = "Usage: velloran-cli rules export PROJECT_DIR [FILE]\n"
+                                   "       velloran-cli rules import PROJECT_DIR FILE [--dry-run]\n";
+
+// The words of a command: the project folder, then at most one file, then options from `known`.
+struct Words {
+    std::vector<std::string> positional;
+    std::vector<std::string> options;
+};
+
+std::optional<Words> splitWords(const Arguments& args, std::size_t first,
+                                std::initializer_list<std::string_view> known) {
+    Words words;
+    for (std::size_t i = first; i < args.size(); ++i) {
+        if (!args[i].starts_with("--")) {
+            words.positional.push_back(args[i]);
+            continue;
+        }
+        if (std::find(known.begin(), known.end(), args[i]) == known.end())
+            return std::nullopt;
+        words.options.push_back(args[i]);
+        if (args[i] == "--format") {
+            if (++i == args.size())
+                return std::nullopt;
+            words.options.push_back(args[i]);
+        }
+    }
+    return words;
+}
+
+bool has(const Words& words, std::string_view option) {
+    return std::find(words.options.begin(), words.options.end(), option) != words.options.end();
+}
+
+// A project's device list as LoRaWAN_Gateway.xml holds it, read whole or not at all.
+struct Project {
+    fs::path dir;
+    bool modeMaster = true;
+    DeviceList devices;
+
+    fs::path gatewayFile() const { return dir / "LoRaWAN_Gateway.xml"; }
+};
+
+std::unique_ptr<Project> openProject(const fs::path& dir, std::ostream& err) {
+    std::error_code error;
+    if (!fs::is_directory(dir, error)) {
+        err << "velloran-cli: no project folder \"" << dir.string() << "\"\n";
+        return nullptr;
+    }
+    auto project = std::make_unique<Project>();
+    project->dir = dir;
+    project->modeMaster = Is_a_Master(dir / "ParGen.xml");
+    const GatewayLoad load =
+        Load_Configuration(project->devices, project->gatewayFile(), project->modeMaster);
+    if (load.complete())
+        return project;
+    for (const Failure& report : load.reports())
+        printFailure(err, report);
+    printFailure(err, Failure{msg::ListGatewayIncomplete, {project->gatewayFile().string()}});
+    return nullptr;
+}
+
+// A file that cannot be read, or is not CSV, is unreadable input whatever its message.
+std::optional<CsvTable> readCsvFile(const std::string& file, std::ostream& err) {
+    const auto bytes = readWholeFile(file);
+    auto table = bytes ? readCsv(bytes.value(), file) : Result<CsvTable>(bytes.error());
+    if (table)
+        return std::move(table.value());
+    printFailure(err, table.error());
+    return std::nullopt;
+}
+
+// Every refused row, then the count; or the new document saved (unless a dry run) and the summary.
+int finishImport(const Result<ListImport>& imported, const Project& project, const std::string& file,
+                 bool dryRun, Failure summary, std::ostream& out, std::ostream& err) {
+    if (!imported) {
+        printFailure(err, imported.error()); // a file of neither format
+        return ExitUsageOrUnreadable;
+    }
+    const Messages messages;
+    const ListImport& report = imported.value();
+    if (!report.rowFailures.empty()) {
+        for (const RowFailure& row : report.rowFailures)
+            err << "velloran-cli: " << messages.format(row.where) << messages.format(row.why) << '\n';
+        printFailure(
+            err, Failure{msg::ListRowsRefused, {file, static_cast<std::int64_t>(report.rowFailures.size())}});
+        return ExitRefused;
+    }
+    if (!dryRun) {
+        if (const auto saved = Save_Configuration(project.devices, project.gatewayFile()); !saved)
+            return reportFailure(err, saved.error());
+    }
+    out << messages.format(summary) << '\n';
+    if (dryRun)
+        out << messages[msg::ListDryRun] << '\n';
+    return ExitSuccess;
+}
+
+int exportDevicesCommand(const Words& words, std::ostream& out, std::ostream& err) {
+    const auto format = std::find(words.options.begin(), words.options.end(), "--format");
+    const std::string formatName = format == words.options.end() ? "velloran" : *std::next(format);
+    if (words.positional.size() != 1 || (formatName != "velloran" && formatName != "tts")) {
+        err << DevicesUsage;
+        return ExitUsageOrUnreadable;
+    }
+    const auto project = openProject(words.positional[0], err);
+    if (!project)
+        return ExitUsageOrUnreadable;
+    out << exportDevices(project->devices,
+                         formatName == "tts" ? DeviceCsvFormat::TheThingsStack : DeviceCsvFormat::Velloran,
+                         !has(words, "--no-keys"));
+    return ExitSuccess;
+}
+
+int importDevicesCommand(const Words& words, std::ostream& out, std::ostream& err) {
+    if (words.positional.size() != 2) {
+        err << DevicesUsage;
+        return ExitUsageOrUnreadable;
+    }
+    const auto project = openProject(words.positional[0], err);
+    if (!project)
+        return ExitUsageOrUnreadable;
+    if (!project->modeMaster) {
+        printFailure(err, Failure{msg::ListEndNode, {}});
+        return ExitRefused;
+    }
+    const std::string& file = words.positional[1];
+    auto table = readCsvFile(file, err);
+    if (!table)
+        return ExitUsageOrUnreadable;
+    const auto imported = importDevices(project->devices, *table, file, has(words, "--replace"));
+    const ListImport report = imported ? imported.value() : ListImport{};
+    return finishImport(imported, *project, file, has(words, "--dry-run"),
+                        Failure{msg::ListDevicesImported, {report.updated, report.added, report.devices}},
+                        out, err);
+}
+
+int exportRulesCommand(const Words& words, std::ostream& out, std::ostream& err) {
+    if (words.positional.empty() || words.positional.size() > 2) {
+        err << RulesUsage;
+        return ExitUsageOrUnreadable;
+    }
+    const auto project = openProject(words.positional[0], err);
+    if (!project)
+        return ExitUsageOrUnreadable;
+    const std::string text = exportRules(project->devices);
+    if (words.positional.size() == 1) {
+        out << text;
+        return ExitSuccess;
+    }
+    if (const auto written = writeFileAtomically(words.positional[1], text); !written)
+        return reportFailure(err, written.error());
+    return ExitSuccess;
+}
+
+int importRulesCommand(const Words& words, std::ostream& out, std::ostream& err) {
+    if (words.positional.size() != 2) {
+        err << RulesUsage;
+        return ExitUsageOrUnreadable;
+    }
+    const auto project = openProject(words.positional[0], err);
+    if (!project)
+        return ExitUsageOrUnreadable;
+    const std::string& file = words.positional[1];
+    auto table = readCsvFile(file, err);
+    if (!table)
+        return ExitUsageOrUnreadable;
+    const auto imported = importRules(project->devices, *table, file, project->modeMaster);
+    const ListImport report = imported ? imported.value() : ListImport{};
+    return finishImport(imported, *project, file, has(words, "--dry-run"),
+                        Failure{msg::ListRulesImported, {report.updated, report.added}}, out, err);
+}
+
+} // namespace
+
+int runDevices(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const std::string verb = args.empty() ? "" : args[0];
+    if (verb == "export") {
+        if (const auto words = splitWords(args, 1, {"--format", "--no-keys"}))
+            return exportDevicesCommand(*words, out, err);
+    } else if (verb == "import") {
+        if (const auto words = splitWords(args, 1, {"--replace", "--dry-run"}))
+            return importDevicesCommand(*words, out, err);
+    }
+    err << DevicesUsage;
+    return ExitUsageOrUnreadable;
+}
+
+int runRules(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const std::string verb = args.empty() ? "" : args[0];
+    if (verb == "export") {
+        if (const auto words = splitWords(args, 1, {}))
+            return exportRulesCommand(*words, out, err);
+    } else if (verb == "import") {
+        if (const auto words = splitWords(args, 1, {"--dry-run"}))
+            return importRulesCommand(*words, out, err);
+    }
+    err << RulesUsage;
+    return ExitUsageOrUnreadable;
+}
+
+} // namespace velloran::cli

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common/Result.h"
+#include "lorawan/Csv.h"
+#include "lorawan/GatewayRecords.h"
+#include "lorawan/ListImport.h"
+
+#include <string>
+#include <string_view>
+
+namespace velloran {
+
+enum class DeviceCsvFormat {
+    Velloran,       // the device attributes of LoRaWAN_Gateway.xml, by their names
+    TheThingsStack, // the network server's end-device CSV
+};
+
+// The devices the document saves, in table order, enabled or not; without keys the key columns stay
+// empty, so that the list can be mailed.
+std::string exportDevices(const DeviceList& devices, DeviceCsvFormat format, bool withKeys);
+
+// The format a file is in, by its header: a DeviceEUI column or The Things Stack's dev_eui.
+Result<DeviceCsvFormat> deviceCsvFormat(const CsvTable& table, std::string_view source);
+
+// Merges the devices of `table` into `devices` by Device EUI (trimmed, ignoring case): a device the list
+// has takes the fields the file has columns for, keeping its rules and, where a key cell is empty, its
+// key; a new one is appended after the last saved device. With `replace` the list becomes the file's
+// devices in its order, those already there keeping their rules. Every row must pass the device checks
+// of validation; otherwise `devices` is left as it was and every failing row is listed.
+Result<ListImport> importDevices(DeviceList& devices, const CsvTable& table, std::string_view source,
+                                 bool replace);
+
+} // namespace velloran

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "common/Failure.h"
+#include "lorawan/Csv.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace velloran {
+
+// A row of a list file that cannot be imported: where it is (file, line and, when the file has the
+// column, its number and header name) and why, in the words of the editor's own checks.
+struct RowFailure {
+    Failure where;
+    Failure why;
+};
+
+// What an import did. Nothing changes unless every row passes: with row failures the list is as it was.
+struct ListImport {
+    std::vector<RowFailure> rowFailures;
+    int updated = 0; // devices the file changed: their fields, or their rule lists
+    int added = 0;   // devices appended; for rules, the rules the file holds
+    int devices = 0; // devices in the list afterwards
+};
+
+// The failure of a row at `column` of `table` (a header index), or of the whole row without one.
+RowFailure rowFailure(const CsvTable& table, std::string_view source, int line,
+                      std::optional<std::size_t> column, Failure why);
+
+// Reads a Y or N cell (trimmed, either case); empty keeps `fallback`. Nullopt for any other text.
+std::optional<bool> yesNoCell(std::string_view cell, bool fallback);
+
+// The Device EUI as devices are matched: trimmed, upper case.
+std::string euiKey(std::string_view eui);
+
+} // namespace velloran

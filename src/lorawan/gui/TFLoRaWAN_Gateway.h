@@ -1,0 +1,78 @@
+#pragma once
+
+#include "common/gui/FormTexts.h"
+#include "lorawan/GatewayEditor.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QLabel;
+class QSplitter;
+class QTabWidget;
+class QPushButton;
+
+namespace velloran {
+
+class GatewayTableModel;
+class GatewayTableView;
+class MessageBoxes;
+class Messages;
+class TitlePanel;
+struct ProgramState;
+
+// The gateway rules window: the project's devices in one table and the rules of the selected device
+// in two more, on tabs. Every showing reloads LoRaWAN_Gateway.xml; OK validates, writes it and closes.
+class TFLoRaWAN_Gateway : public QDialog {
+    Q_OBJECT
+public:
+    TFLoRaWAN_Gateway(ProgramState& state, const Messages& messages, MessageBoxes& boxes,
+                      QWidget* parent = nullptr);
+
+    void Set_Lang();
+
+public slots:
+    // Cancel, Escape and the title bar: asks before edits are dropped.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    QWidget* buildDevicePanel();
+    QWidget* buildRulesPanel();
+    QWidget* buildButtons();
+    GatewayTableView* buildTable(GridId grid, const char* name);
+    void layOutByMode();
+    void applyTableOptions();
+    void reportLoad(const GatewayLoad& load);
+
+    void focusChanged(QWidget* old, QWidget* now);
+    void deviceRowChanged(const QModelIndex& current, const QModelIndex& previous);
+    void tabChanged(int index);
+    void Btn_OKClick();
+    void rowButton(QPushButton* button, void (GatewayEditor::*operation)(int, GridQuestions&));
+    void refreshTables();
+    void showDeviceRow(int row);
+    void goBack();
+    int currentRow(GridId grid) const;
+    bool holdsFocus(GridId grid, QWidget* widget) const;
+
+    ProgramState& state_;
+    const Messages& messages_;
+    MessageBoxes& boxes_;
+    GatewayEditor editor_;
+    FormTexts texts_;
+    std::array<GatewayTableModel*, 3> models_{};
+    std::array<GatewayTableView*, 3> views_{};
+    TitlePanel* title_ = nullptr;
+    QWidget* devicePanel_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    std::array<QWidget*, 2> sheets_{}; // uplink, downlink
+    bool movingSelection_ = false;     // the window moves the device row itself
+};
+
+} // namespace velloran
