@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libgl-dev fonts-dejavu-core
     libpugixml-dev
     libgtest-dev libbenchmark-dev nlohmann-json3-dev
-    librsvg2-bin dpkg-dev desktop-file-utils
+    librsvg2-bin dpkg-dev desktop-file-utils groff-base
     clang-14 libclang-rt-14-dev
 )
 

@@ -1,8 +1,10 @@
 #include "app/Projects.h"
 
 #include "common/Utf.h"
+#include "common/Workspace.h"
 
 #include <system_error>
+#include <utility>
 
 namespace velloran {
 namespace {
@@ -53,13 +55,15 @@ constexpr const char* kOtherFamilyDocuments[] = {
 
 } // namespace
 
-void Init_Workspace(ProgramState& state, const fs::path& programDir) {
-    state.run.Program_Dir = programDir;
-    state.run.Master_Dir = programDir / "MASTER";
-    state.run.Projects_Dir = programDir / "PROJECTS";
-    state.run.Language_Dir = programDir / "LANGUAGE";
-    for (const auto* dir : {&state.run.Master_Dir, &state.run.Projects_Dir, &state.run.Language_Dir})
-        createFolder(*dir);
+void Init_Workspace(ProgramState& state, const fs::path& workspaceDir, const fs::path& shippedDir) {
+    state.run.Program_Dir = workspaceDir;
+    const std::pair<fs::path*, const char*> folders[] = {{&state.run.Master_Dir, "MASTER"},
+                                                         {&state.run.Projects_Dir, "PROJECTS"},
+                                                         {&state.run.Language_Dir, "LANGUAGE"}};
+    for (const auto& [path, name] : folders) {
+        *path = workspaceDir / name;
+        createWorkspaceFolder(*path, shippedDir.empty() ? fs::path() : shippedDir / name);
+    }
 }
 
 void Set_Files(ProgramState& state) {

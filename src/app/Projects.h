@@ -8,9 +8,11 @@
 
 namespace velloran {
 
-// Lays the workspace beside the program: the paths of the state and the folders MASTER, PROJECTS
-// and LANGUAGE, each created when missing (a failure is not reported; start-up goes on).
-void Init_Workspace(ProgramState& state, const std::filesystem::path& programDir);
+// Lays the workspace in `workspaceDir` (see chooseWorkspaceDir): the paths of the state and the
+// folders MASTER, PROJECTS and LANGUAGE, each created when missing and then filled from its namesake
+// in `shippedDir` when that exists (a failure is not reported; start-up goes on).
+void Init_Workspace(ProgramState& state, const std::filesystem::path& workspaceDir,
+                    const std::filesystem::path& shippedDir = {});
 
 // Recomputes every document path of the open configuration from Project_Dir.
 void Set_Files(ProgramState& state);

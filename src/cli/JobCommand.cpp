@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 #include "common/MessageNumbers.h"
 #include "common/Utf.h"
+#include "common/Workspace.h"
 #include "update/UpdateJob.h"
 
 #include <array>
@@ -65,7 +66,7 @@ std::optional<JobRequest> parseRequest(const Arguments& args) {
     return request;
 }
 
-// The folder of this program, where the configurator keeps MASTER and the updater its job.
+// The folder of this program.
 fs::path programFolder() {
 #ifdef _WIN32
     std::wstring name(32768, L'\0');
@@ -97,10 +98,12 @@ int runJob(const Arguments& args, std::ostream& out, std::ostream& err) {
         job.address[i] = std::to_string(address.value()[i]);
     job.option = request->option;
     job.readBack = request->readBack;
-    const fs::path program = programFolder();
-    job.masterDir = program / "MASTER";
+    // the configurator's workspace, which holds MASTER and the job beside the updater
+    const fs::path workspace = chooseWorkspaceDir(programFolder(), userDataDir());
+    fs::create_directories(workspace, error);
+    job.masterDir = workspace / "MASTER";
     job.projectDir = request->projectDir;
-    const fs::path jobFile = request->output.value_or(program / update::JobFileName);
+    const fs::path jobFile = request->output.value_or(workspace / update::JobFileName);
     if (const auto written = update::Compile_XML_Parameter_New_Boot(job, jobFile); !written)
         return reportFailure(err, written.error());
     out << pathToUtf8(jobFile) << '\n';

@@ -87,13 +87,15 @@ constexpr Command kCommands[] = {
     {"job", "job PROJECT_DIR --address A.B.C.D [OPTIONS]",
      "write the update job Ethernet_Update.xml for the updater",
      "Writes the job the update window gives the updater: the converter's address and the files to\n"
-     "send, MASTER/Sim8140.sim beside this program for the firmware and PROJECT_DIR/bin/bank1.bin and\n"
+     "send, MASTER/Sim8140.sim of the workspace for the firmware and PROJECT_DIR/bin/bank1.bin and\n"
      "bank2.bin (see compile) for the configuration. Each must exist. Prints the job file's path.\n"
+     "The workspace is the configurator's: this program's folder in a portable copy, else the user's\n"
+     "data folder (~/.local/share/Velloran).\n"
      "\n"
      "  --address A.B.C.D   the converter's IPv4 address\n"
      "  --option OPERATION  firmware+configuration (the default), firmware or configuration\n"
      "  --no-read-back      the updater does not read the written data back\n"
-     "  --output FILE       write the job here instead of Ethernet_Update.xml beside this program\n"
+     "  --output FILE       write the job here instead of Ethernet_Update.xml in the workspace\n"
      "\n"
      "Example:\n"
      "  velloran-cli job PROJECTS/Plant1 --address 192.168.2.205 --option configuration",

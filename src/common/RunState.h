@@ -9,6 +9,8 @@ namespace velloran {
 // What one run of the program knows and forgets at its end: the workspace, the open configuration
 // and its documents, the update window's choices. Paths never end in a separator.
 struct RunState {
+    // The workspace folder, which holds Velloran.xml, the update job and the updater: the program's
+    // own folder in a portable copy, else the user's data folder (chooseWorkspaceDir).
     std::filesystem::path Program_Dir;
     std::filesystem::path Master_Dir;   // holds the converter firmware Sim8140.sim
     std::filesystem::path Projects_Dir; // one folder per configuration

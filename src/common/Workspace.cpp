@@ -1,5 +1,6 @@
 #include "common/Workspace.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
@@ -11,6 +12,20 @@ namespace fs = std::filesystem;
 
 fs::path shippedContentDir(const fs::path& programDir) {
     return programDir.parent_path() / "share" / "velloran";
+}
+
+fs::path userDataDir() {
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::string(value) : std::string();
+    };
+#ifdef _WIN32
+    return fs::path(variable("APPDATA")) / "Velloran";
+#else
+    const std::string dataHome = variable("XDG_DATA_HOME");
+    return (dataHome.empty() ? fs::path(variable("HOME")) / ".local" / "share" : fs::path(dataHome)) /
+           "Velloran";
+#endif
 }
 
 bool folderTakesNewFiles(const fs::path& dir) {

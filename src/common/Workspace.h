@@ -12,6 +12,11 @@ std::filesystem::path shippedContentDir(const std::filesystem::path& programDir)
 // they do not bind the superuser and do not show a read-only mount.
 bool folderTakesNewFiles(const std::filesystem::path& dir);
 
+// The user's data folder for the program, as Qt names its application data location for the
+// application "Velloran": $XDG_DATA_HOME/Velloran, or $HOME/.local/share/Velloran when XDG_DATA_HOME
+// is empty or unset; %APPDATA%\Velloran on Windows. For the programs without Qt.
+std::filesystem::path userDataDir();
+
 // The folder that holds Velloran.xml, MASTER, PROJECTS, LANGUAGE and the update job and updater: the
 // program's own folder when it takes new files and the program is not an installed one (a portable
 // copy), otherwise the user's data folder. An installed program never writes beside itself, not even

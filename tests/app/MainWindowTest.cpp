@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -39,8 +40,9 @@ protected:
     TFParGen* parGen = nullptr;
     TFLoRaWAN_Gateway* gateway = nullptr;
 
-    void start() {
-        window = std::make_unique<TFVelloranFirmWare>(state, messages, boxes, dir.path());
+    void start() { start(dir.path()); }
+    void start(const fs::path& programDir) {
+        window = std::make_unique<TFVelloranFirmWare>(state, messages, boxes, programDir);
         newProject = new TFNew_Project(state, messages, boxes, window.get());
         openConf = new TFOpenConf(state, messages, window.get());
         parGen = new TFParGen(state, messages, boxes, window.get());
@@ -303,6 +305,27 @@ TEST_F(MainWindow, ClosingWritesTheSettingsAndTheNextStartReopens) {
     start();
     EXPECT_EQ(state.run.Project_Dir, dir.path() / "PROJECTS" / "Plant A");
     EXPECT_EQ(label("L_Name_Conf_L2"), "Plant A");
+}
+
+TEST_F(MainWindow, AnInstalledProgramKeepsItsWorkspaceInTheUsersDataFolder) {
+    // an installation: bin beside share/velloran, which ships a language file
+    dir.write("usr/share/velloran/LANGUAGE/Deutsch.lng", "STR13 = Optionen\n");
+    fs::create_directories(dir.path() / "usr" / "bin");
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((dir.path() / "data").string()));
+    start(dir.path() / "usr" / "bin");
+    const fs::path workspace =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdU16String();
+    window->close();
+    dataHome.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", dataHome);
+
+    EXPECT_EQ(workspace.parent_path(), dir.path() / "data");
+    EXPECT_EQ(state.run.Program_Dir, workspace);
+    EXPECT_EQ(test::readFile(workspace / "LANGUAGE" / "Deutsch.lng"), "STR13 = Optionen\n");
+    for (const char* folder : {"MASTER", "PROJECTS"})
+        EXPECT_TRUE(fs::is_directory(workspace / folder)) << folder;
+    EXPECT_TRUE(fs::exists(workspace / "Velloran.xml"));
+    EXPECT_TRUE(fs::is_empty(dir.path() / "usr" / "bin"));
 }
 
 TEST_F(MainWindow, RememberedConfigurationWhoseFolderIsGoneIsNotOpened) {

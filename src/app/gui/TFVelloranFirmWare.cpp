@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -201,7 +202,9 @@ void TFVelloranFirmWare::layOut() {
 }
 
 void TFVelloranFirmWare::startUp(const std::filesystem::path& programDir) {
-    Init_Workspace(state_, programDir);
+    const auto userDataDir =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdU16String();
+    Init_Workspace(state_, chooseWorkspaceDir(programDir, userDataDir), shippedContentDir(programDir));
     // an installation's languages reach the workspace, new ones too; a file there is never replaced,
     // and one that cannot be copied is simply not offered
     (void)copyMissingLanguageFiles(shippedContentDir(programDir) / "LANGUAGE", state_.run.Language_Dir);

@@ -40,7 +40,8 @@ public:
         TFBoot* boot = nullptr;
     };
 
-    // Runs the start-up: workspace folders beside `programDir`, settings, language, last configuration.
+    // Runs the start-up: the workspace (beside `programDir` in a portable copy, else in the user's data
+    // folder), settings, language, last configuration.
     TFVelloranFirmWare(ProgramState& state, Messages& messages, MessageBoxes& boxes,
                        const std::filesystem::path& programDir, QWidget* parent = nullptr);
 
