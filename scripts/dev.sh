@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # One entry for a fresh Debian 12 machine:
 #   scripts/dev.sh run    install what is missing, build, start the configurator
-#   scripts/dev.sh test   install what is missing, build, run every test (also under ASan/UBSan),
-#                         then each fuzz target for 10 seconds
+#   scripts/dev.sh test   install what is missing, check the formatting, build, run every test (also
+#                         under ASan/UBSan), then each fuzz target for 10 seconds
 #   scripts/dev.sh fuzz [SECONDS]   run each fuzz target for SECONDS (default 60) under ASan/UBSan
 #   scripts/dev.sh package   install what is missing, build without tests, write the Debian package
 set -euo pipefail
@@ -39,6 +39,11 @@ fuzz() {
     done
 }
 
+# Every C++ file as the repository's .clang-format writes it.
+check_format() {
+    git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run --Werror
+}
+
 scripts/install-deps.sh
 case "${1:-}" in
 run)
@@ -46,6 +51,7 @@ run)
     exec build/bin/velloran
     ;;
 test)
+    check_format
     # a warning fails the test run, as it fails CI
     build build -DVELLORAN_WERROR=ON
     ctest --test-dir build --output-on-failure -j "$jobs"

@@ -8,7 +8,7 @@ packages=(
     libpugixml-dev
     libgtest-dev libbenchmark-dev nlohmann-json3-dev
     librsvg2-bin dpkg-dev desktop-file-utils groff-base
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev clang-format git
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #include "params/ParGenDocument.h"
 
-#include "common/Defaults.h"
 #include "common/AtomicFile.h"
+#include "common/Defaults.h"
 #include "common/IntegerText.h"
 #include "common/Utf.h"
 #include "params/ParGenElements.h"
