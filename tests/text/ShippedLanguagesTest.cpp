@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -29,9 +28,14 @@ protected:
     }
 
     static bool growingBlock(int n) { return n >= 2000 && n < 2800; }
+    // The "%d" and "%s" markers in order.
     static std::vector<std::string> markers(const std::string& text) {
-        static const std::regex marker("%[ds]");
-        return {std::sregex_token_iterator(text.begin(), text.end(), marker), std::sregex_token_iterator()};
+        std::vector<std::string> found;
+        for (auto at = text.find('%'); at != std::string::npos && at + 1 < text.size();
+             at = text.find('%', at + 1))
+            if (text[at + 1] == 'd' || text[at + 1] == 's')
+                found.push_back(text.substr(at, 2));
+        return found;
     }
 
     const Messages english;
