@@ -6,11 +6,11 @@
 namespace {
 
 std::string savedSettings() {
-    velloran::ProgramState state;
-    state.Program_Dir = velloran::fuzz::workFolder();
-    velloran::Read_Settings(state);
-    velloran::fuzz::require(velloran::Save_Setting(state).ok(), "the settings save");
-    return velloran::fuzz::fileBytes(velloran::settingsFilePath(state));
+    const auto folder = velloran::fuzz::workFolder();
+    velloran::Settings settings;
+    velloran::Read_Settings(settings, folder);
+    velloran::fuzz::require(velloran::Save_Setting(settings, folder).ok(), "the settings save");
+    return velloran::fuzz::fileBytes(velloran::settingsFilePath(folder));
 }
 
 } // namespace
