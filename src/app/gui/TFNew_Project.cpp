@@ -2,13 +2,13 @@
 
 #include "app/Projects.h"
 #include "common/ProgramState.h"
+#include "common/gui/FormRows.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"
 #include "common/gui/WindowLook.h"
 #include "common/gui/WindowTexts.h"
 #include "text/Messages.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,10 +36,7 @@ TFNew_Project::TFNew_Project(ProgramState& state, const Messages& messages, Mess
     texts_.hint(Btn_OK, 109);
     texts_.hint(Btn_Cancel, 110);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
+    QBoxLayout* buttons = okCancelRow(Btn_OK, Btn_Cancel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 12);
     layout->addWidget(title_);

@@ -2,12 +2,12 @@
 
 #include "app/Projects.h"
 #include "common/ProgramState.h"
+#include "common/gui/FormRows.h"
 #include "common/gui/TitlePanel.h"
 #include "common/gui/WindowLook.h"
 #include "common/gui/WindowTexts.h"
 #include "text/Messages.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -32,10 +32,7 @@ TFOpenConf::TFOpenConf(const ProgramState& state, const Messages& messages, QWid
     texts_.hint(Btn_OK, 206);
     texts_.hint(Btn_Cancel, 207);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
+    QBoxLayout* buttons = okCancelRow(Btn_OK, Btn_Cancel);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(16, 4, 16, 0);
     body->addWidget(Label1);

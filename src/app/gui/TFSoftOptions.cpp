@@ -6,6 +6,7 @@
 #include "common/ProgramState.h"
 #include "common/Version.h"
 #include "common/gui/FittedText.h"
+#include "common/gui/FormRows.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"
 #include "common/gui/VersionCheck.h"
@@ -17,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -86,10 +86,7 @@ TFSoftOptions::TFSoftOptions(ProgramState& state, Messages& messages, MessageBox
     Btn_Cancel->setObjectName("Btn_Cancel");
     texts_.caption(Btn_OK, 312);
     texts_.caption(Btn_Cancel, 313);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
+    QBoxLayout* buttons = okCancelRow(Btn_OK, Btn_Cancel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 12);
     layout->addWidget(title_);

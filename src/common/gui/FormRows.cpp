@@ -18,6 +18,14 @@ constexpr const char* TypingLimit = "typingLimit";
 
 } // namespace
 
+QBoxLayout* okCancelRow(QWidget* ok, QWidget* cancel) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}
+
 void limitTyping(QLineEdit* edit, int characters) {
     edit->setProperty(TypingLimit, characters);
     edit->setMaxLength(characters);

@@ -22,6 +22,9 @@ template <class Widget> Widget* named(const char* name, QWidget* parent = nullpt
 }
 
 // How many characters can be typed into the box.
+// The dialogs' OK and Cancel buttons, side by side at the right.
+QBoxLayout* okCancelRow(QWidget* ok, QWidget* cancel);
+
 void limitTyping(QLineEdit* edit, int characters);
 
 // Shows a loaded text whole, even one longer than the typing limit: the limit only stops typing.
