@@ -112,6 +112,13 @@ LoadedXml loadXmlFile(const std::filesystem::path& path) {
     return loaded;
 }
 
+std::unique_ptr<pugi::xml_document> parseXmlText(std::string_view text) {
+    auto document = std::make_unique<pugi::xml_document>();
+    if (!document->load_buffer(text.data(), text.size(), ParseOptions))
+        return nullptr;
+    return document;
+}
+
 pugi::xml_node firstNode(const pugi::xml_document& document) {
     return document.first_child();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace velloran {
 
@@ -27,6 +28,10 @@ struct LoadedXml {
 // cannot be read (a folder, a link to nothing, a pipe, too large, no permission) or is not a
 // well-formed document gives the failure.
 LoadedXml loadXmlFile(const std::filesystem::path& path);
+
+// Parses a document held in memory as loadXmlFile parses one read from disk; null when it is not
+// well-formed. For documents the program has just written itself.
+std::unique_ptr<pugi::xml_document> parseXmlText(std::string_view text);
 
 // The document's first node, the root of every document of this system, whatever its name or kind.
 pugi::xml_node firstNode(const pugi::xml_document& document);

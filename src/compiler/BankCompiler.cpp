@@ -74,9 +74,12 @@ Result<void> BankCompiler::readParameterDocument() {
     return {};
 }
 
-Result<void> BankCompiler::readDocuments(GatewayRulesOrigins& origins) {
+Result<void> BankCompiler::readDocuments(GatewayRulesOrigins& origins,
+                                         const pugi::xml_document* gatewayDocument) {
     if (auto read = readParameterDocument(); !read)
         return read;
+    if (gatewayDocument)
+        return readGatewayRules(*gatewayDocument, &origins);
     return readGatewayRulesDocument(&origins);
 }
 
@@ -85,7 +88,11 @@ Result<void> BankCompiler::readGatewayRulesDocument(GatewayRulesOrigins* origins
     if (!document)
         return document.error();
     const Document& rules = document.value();
-    return readGatewayRules(rules ? pugi::xml_node(*rules) : pugi::xml_node(), settings_, infos_, origins);
+    return readGatewayRules(rules ? pugi::xml_node(*rules) : pugi::xml_node(), origins);
+}
+
+Result<void> BankCompiler::readGatewayRules(pugi::xml_node document, GatewayRulesOrigins* origins) {
+    return compiler::readGatewayRules(document, settings_, infos_, origins);
 }
 
 Result<std::string> BankCompiler::bank2Image() {

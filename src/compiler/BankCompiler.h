@@ -21,13 +21,16 @@ public:
     Result<CompiledBanks> compile();
     Result<std::vector<std::string>> configurationText();
     // Reads both documents as compile() does, without building the images; `origins` learns where each
-    // compiled device and rule stands in the rules document.
-    Result<void> readDocuments(GatewayRulesOrigins& origins);
+    // compiled device and rule stands in the rules document. A `gatewayDocument` is read in place of
+    // the project's LoRaWAN_Gateway.xml.
+    Result<void> readDocuments(GatewayRulesOrigins& origins,
+                               const pugi::xml_document* gatewayDocument = nullptr);
     const TLoRaWAN_Infos& infos() const { return infos_; }
 
 private:
     Result<void> readParameterDocument();
     Result<void> readGatewayRulesDocument(GatewayRulesOrigins* origins = nullptr);
+    Result<void> readGatewayRules(pugi::xml_node document, GatewayRulesOrigins* origins);
     Result<std::string> bank2Image();
 
     std::filesystem::path projectDir_;

@@ -1,6 +1,8 @@
 #include "compiler/DataAreaMap.h"
 
 #include "common/Defaults.h"
+#include "common/MessageNumbers.h"
+#include "common/XmlFile.h"
 #include "compiler/Bank2Layout.h"
 #include "compiler/BankCompiler.h"
 #include "lorawan/ListMessageNumbers.h"
@@ -195,12 +197,29 @@ DataAreaMap dataAreaMap(const TLoRaWAN_Infos& infos, const GatewayRulesOrigins& 
     return map;
 }
 
-Result<DataAreaMap> Data_Area_Map(const std::filesystem::path& projectDir) {
+namespace {
+
+Result<DataAreaMap> mapOf(const std::filesystem::path& projectDir,
+                          const pugi::xml_document* gatewayDocument) {
     BankCompiler compiler(projectDir);
     GatewayRulesOrigins origins;
-    if (auto read = compiler.readDocuments(origins); !read)
+    if (auto read = compiler.readDocuments(origins, gatewayDocument); !read)
         return read.error();
     return dataAreaMap(compiler.infos(), origins);
+}
+
+} // namespace
+
+Result<DataAreaMap> Data_Area_Map(const std::filesystem::path& projectDir) {
+    return mapOf(projectDir, nullptr);
+}
+
+Result<DataAreaMap> Data_Area_Map(const std::filesystem::path& projectDir,
+                                  std::string_view gatewayDocumentText) {
+    const auto document = parseXmlText(gatewayDocumentText);
+    if (!document)
+        return Failure{msg::CannotRead, {std::string("LoRaWAN_Gateway.xml")}};
+    return mapOf(projectDir, document.get());
 }
 
 } // namespace velloran::compiler

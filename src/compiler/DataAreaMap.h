@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velloran::compiler {
@@ -42,5 +43,9 @@ DataAreaMap dataAreaMap(const TLoRaWAN_Infos& infos, const GatewayRulesOrigins& 
 
 // Reads the project's documents as the compiler does and maps what the images would do.
 Result<DataAreaMap> Data_Area_Map(const std::filesystem::path& projectDir);
+// The same with `gatewayDocumentText` in place of the project's LoRaWAN_Gateway.xml: the map of an
+// editor's records before they are saved.
+Result<DataAreaMap> Data_Area_Map(const std::filesystem::path& projectDir,
+                                  std::string_view gatewayDocumentText);
 
 } // namespace velloran::compiler

@@ -2,8 +2,11 @@
 
 #include "common/MessageNumbers.h"
 #include "common/Utf.h"
+#include "lorawan/DeviceCsv.h"
 #include "lorawan/GatewayMessageNumbers.h"
 #include "lorawan/GatewayValidation.h"
+#include "lorawan/ListMessageNumbers.h"
+#include "lorawan/RuleCsv.h"
 
 namespace velloran {
 namespace {
@@ -314,8 +317,12 @@ bool GatewayEditor::devicesAllSaved(GridQuestions& questions) {
     return false;
 }
 
+bool GatewayEditor::readyForImport(GridQuestions& questions) {
+    return releaseRules(questions) && (!modeMaster_ || devicesAllSaved(questions));
+}
+
 bool GatewayEditor::confirm(GridQuestions& questions) {
-    if (!releaseRules(questions) || (modeMaster_ && !devicesAllSaved(questions)))
+    if (!readyForImport(questions))
         return false;
     if (const auto failure = Check_Data(devices_, modeMaster_)) {
         questions.refuse(*failure);
@@ -329,6 +336,35 @@ bool GatewayEditor::confirm(GridQuestions& questions) {
         return false;
     }
     return true;
+}
+
+const DeviceList& GatewayEditor::shownRecords() {
+    storeDevices();
+    storeRules(UplinkGrid);
+    storeRules(DownlinkGrid);
+    return devices_;
+}
+
+Result<ListImport> GatewayEditor::importDevices(const CsvTable& table, std::string_view source) {
+    // in end-node mode the only device is the converter itself
+    if (!modeMaster_)
+        return Failure{msg::ListEndNode, {}};
+    shownRecords(); // the file merges into what the tables show
+    return showImported(velloran::importDevices(devices_, table, source, false));
+}
+
+Result<ListImport> GatewayEditor::importRules(const CsvTable& table, std::string_view source) {
+    shownRecords();
+    return showImported(velloran::importRules(devices_, table, source, modeMaster_));
+}
+
+Result<ListImport> GatewayEditor::showImported(Result<ListImport> imported) {
+    if (!imported || !imported.value().rowFailures.empty())
+        return imported;
+    showDevices();
+    Show_Rules_Data();
+    changed_ = true;
+    return imported;
 }
 
 } // namespace velloran

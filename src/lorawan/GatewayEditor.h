@@ -4,6 +4,7 @@
 #include "lorawan/CellGrid.h"
 #include "lorawan/GatewayDocument.h"
 #include "lorawan/GatewayRecords.h"
+#include "lorawan/ListImport.h"
 
 #include <array>
 #include <filesystem>
@@ -88,6 +89,18 @@ public:
     // not read whole, and saves. True when saved; otherwise the editor stays as it is.
     bool confirm(GridQuestions& questions);
 
+    // The records as the tables show them, each rule table as far as its stop row: what OK would save.
+    const DeviceList& shownRecords();
+
+    // Before an import: asks about the rule rows past a table's stop row and the device rows past the
+    // first without a Device EUI, which OK would not keep and an import would drop or overwrite. False
+    // when the user goes back to them (goBackTo()).
+    bool readyForImport(GridQuestions& questions);
+    // Imports a device or rule list file into the records and shows them; OK saves them, Cancel drops
+    // them. With a failing row nothing changes and every failing row is listed.
+    Result<ListImport> importDevices(const CsvTable& table, std::string_view source);
+    Result<ListImport> importRules(const CsvTable& table, std::string_view source);
+
 private:
     CellGrid& mutableGrid(GridId id) { return grids_[id]; }
     void showDevices();
@@ -101,6 +114,7 @@ private:
     bool rowsMayMove(GridId id, int row, GridQuestions& questions);
     void deleteDeviceRow(int row, GridQuestions& questions);
     void insertDeviceRow(int row, GridQuestions& questions);
+    Result<ListImport> showImported(Result<ListImport> imported);
 
     DeviceList devices_;
     std::array<CellGrid, 3> grids_;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <tuple>
 
 namespace velloran::compiler {
 namespace {
@@ -64,6 +65,22 @@ TEST(MapCommand, RefusesWrongArgumentsAndProjectsThatDoNotCompile) {
     const CommandRun run = runMap({project.path().string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("\"ten\" is not a whole number"), std::string::npos) << run.err;
+}
+
+// The editor maps its records before they are saved: the text stands in for the project's file, and
+// the parameters still come from the project.
+TEST(DataAreaMap, ADocumentTextStandsInForTheProjectsFile) {
+    const auto map = Data_Area_Map(
+        MapProject,
+        gatewayDocument(device(R"(Enable="Y" DeviceName="unsaved")",
+                               rule(R"(Enable="Y" Port="1" StartBit="0" NumberBits="3" PositionBit="7")"))));
+    ASSERT_TRUE(map) << test::englishText(map.error());
+    ASSERT_EQ(map.value().entries.size(), 1u);
+    const MapEntry& entry = map.value().entries[0];
+    EXPECT_EQ(entry.deviceName, "unsaved");
+    EXPECT_EQ(std::make_tuple(entry.firstByte, entry.lastByte(), entry.firstRegister(), entry.lastRegister()),
+              std::make_tuple(7, 9, 3, 4));
+    EXPECT_EQ(map.value().diagnosticStart, 1500);
 }
 
 struct WarningCase {

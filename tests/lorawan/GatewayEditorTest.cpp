@@ -3,12 +3,14 @@
 #include "GatewayXml.h"
 #include "common/MessageNumbers.h"
 #include "lorawan/GatewayMessageNumbers.h"
+#include "lorawan/ListMessageNumbers.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <tuple>
 
 namespace velloran {
 namespace {
@@ -371,6 +373,100 @@ TEST_F(Editor, EndNodeRulesBelongToRecordZeroAndRowButtonsActOnTheFirstTab) {
     DeviceList saved;
     ASSERT_TRUE(Load_Configuration(saved, dir.path() / "LoRaWAN_Gateway.xml", false).complete());
     EXPECT_EQ(saved[0].DownLinkRules[0].Port, "8");
+}
+
+// A device list file of our format: the attribute names, then one row per device.
+CsvTable deviceFile(const std::vector<test::Attributes>& rows) {
+    std::string text;
+    for (const auto& [name, value] : rows.front())
+        text += name + ";";
+    text.back() = '\n';
+    for (const auto& row : rows) {
+        for (const auto& [name, value] : row)
+            text += value + ";";
+        text.back() = '\n';
+    }
+    auto table = readCsv(text, "list.csv");
+    EXPECT_TRUE(table);
+    return table.value();
+}
+
+test::Attributes device(const std::string& eui, const std::string& name) {
+    return test::with(test::with(test::CompleteDevice, "DeviceEUI", eui), "DeviceName", name);
+}
+
+TEST_F(Editor, ImportedDevicesMergeWithWhatTheTablesShowAndWaitForOK) {
+    openDevices(2);
+    const std::string before = fileText();
+    // typed but not yet stored: the import takes the tables as they stand
+    ASSERT_TRUE(editor.setCell(DeviceGrid, 0, DeviceName, "typed"));
+    const auto imported = editor.importDevices(
+        deviceFile({device("70b3d57ed0000002 ", "renamed"), device("70B3D57ED0000009", "new")}), "list.csv");
+    ASSERT_TRUE(imported);
+    EXPECT_TRUE(imported.value().rowFailures.empty());
+    EXPECT_EQ(std::make_tuple(imported.value().updated, imported.value().added, imported.value().devices),
+              std::make_tuple(1, 1, 3));
+    EXPECT_EQ(cell(DeviceGrid, 0, DeviceName), "typed");
+    EXPECT_EQ(cell(DeviceGrid, 1, DeviceName), "renamed");
+    EXPECT_EQ(cell(DeviceGrid, 2, DeviceName), "new");
+    EXPECT_EQ(editor.devices()[1].UpLinkRules.size(), 2u) << "an updated device keeps its rules";
+    EXPECT_EQ(cell(UplinkGrid, 0, Mnemonic), "u1.1");
+    EXPECT_TRUE(editor.changed());
+    EXPECT_EQ(fileText(), before) << "only OK saves";
+    ASSERT_TRUE(editor.confirm(questions));
+    DeviceList saved;
+    ASSERT_TRUE(Load_Configuration(saved, dir.path() / "LoRaWAN_Gateway.xml", true).complete());
+    EXPECT_EQ(saved[2].DeviceName, "new");
+}
+
+TEST_F(Editor, AFailingRowOrEndNodeModeChangesNothing) {
+    openDevices(1);
+    const auto imported = editor.importDevices(
+        deviceFile({device("70B3D57ED0000009", "new"), device("XYZ", "bad")}), "list.csv");
+    ASSERT_TRUE(imported);
+    ASSERT_EQ(imported.value().rowFailures.size(), 1u);
+    EXPECT_EQ(imported.value().rowFailures[0].where,
+              (Failure{msg::ListRowColumnAt, {"list.csv", 3, 2, "DeviceEUI"}}));
+    EXPECT_EQ(cell(DeviceGrid, 1, DeviceName), "");
+    EXPECT_EQ(editor.devices()[1], TDeviceLoRa{});
+    EXPECT_FALSE(editor.changed());
+
+    ASSERT_TRUE(
+        open(test::gatewayXml(""), test::parGenXml("<LoRaWAN_Mode>End Node</LoRaWAN_Mode>")).complete());
+    ASSERT_FALSE(editor.modeMaster());
+    const auto refused = editor.importDevices(deviceFile({device("70B3D57ED0000009", "new")}), "list.csv");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), (Failure{msg::ListEndNode, {}}));
+}
+
+TEST_F(Editor, ImportedRulesReplaceTheListsTheRuleTablesShow) {
+    openDevices(2);
+    const auto file = readCsv("DeviceEUI;Direction;Enable;Port;StartTest;LenTest;HexTest;ValueTest;StartBit;"
+                              "NumberBits;PositionBit;Mnemonic\n"
+                              "70B3D57ED0000001;UpLink;Y;7;;;N;;0;2;40;imported\n",
+                              "rules.csv");
+    ASSERT_TRUE(file);
+    const auto imported = editor.importRules(file.value(), "rules.csv");
+    ASSERT_TRUE(imported);
+    EXPECT_TRUE(imported.value().rowFailures.empty());
+    EXPECT_EQ(cell(UplinkGrid, 0, Mnemonic), "imported");
+    EXPECT_EQ(cell(UplinkGrid, 1, PortColumn), "") << "the device's other uplink rule is gone";
+    EXPECT_EQ(cell(DownlinkGrid, 0, PortColumn), "") << "both lists are replaced";
+    EXPECT_EQ(editor.devices()[1].UpLinkRules.size(), 2u)
+        << "a device the file does not name keeps its rules";
+    EXPECT_TRUE(editor.changed());
+}
+
+// Rows OK would not keep are dropped or overwritten by an import, so the user is asked first.
+TEST_F(Editor, BeforeAnImportRowsThatWouldNotBeKeptAreAskedAbout) {
+    openDevices(1);
+    type(DeviceGrid, 2, DeviceName, "past the stop row");
+    EXPECT_FALSE(editor.readyForImport(questions));
+    EXPECT_EQ(questions.asked.back(), (std::vector<Failure>{{msg::DeviceRowsNotSaved, {2, "3"}}}));
+    ASSERT_TRUE(editor.goBackTo());
+    EXPECT_EQ(editor.goBackTo()->row, 1);
+    questions.answers = {true};
+    EXPECT_TRUE(editor.readyForImport(questions));
 }
 
 TEST(RowRanges, RunsOfRowsShrinkToRanges) {
