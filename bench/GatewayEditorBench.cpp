@@ -4,6 +4,7 @@
 // memory < 100 MB. Runs offscreen.
 
 #include "common/ProgramState.h"
+#include "common/gui/FileDialogs.h"
 #include "common/gui/MessageBoxes.h"
 #include "lorawan/GatewayRecords.h"
 #include "lorawan/gui/TFLoRaWAN_Gateway.h"
@@ -80,7 +81,7 @@ public:
                ("velloran-gateway-bench-" + std::to_string(std::random_device{}()))) {
         writeProject(dir_);
         state_.run.Project_Dir = dir_;
-        window_ = std::make_unique<TFLoRaWAN_Gateway>(state_, messages_, boxes_);
+        window_ = std::make_unique<TFLoRaWAN_Gateway>(state_, messages_, boxes_, files_);
     }
     ~Fixture() {
         window_.reset();
@@ -100,6 +101,7 @@ private:
     ProgramState state_;
     Messages messages_;
     QtMessageBoxes boxes_;
+    QtFileDialogs files_;
     std::unique_ptr<TFLoRaWAN_Gateway> window_;
 };
 

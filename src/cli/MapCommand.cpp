@@ -1,5 +1,4 @@
 #include "cli/Commands.h"
-#include "common/Defaults.h"
 #include "common/Utf.h"
 #include "compiler/DataAreaMap.h"
 #include "lorawan/Csv.h"
@@ -38,10 +37,6 @@ std::optional<MapRequest> parseMapArguments(const Arguments& args) {
     return haveDir ? std::optional(request) : std::nullopt;
 }
 
-std::string rangeText(int first, int last) {
-    return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
-}
-
 using Cells = std::vector<std::string>;
 
 // Columns padded to their widest cell, two blanks apart; the last column is not padded.
@@ -69,30 +64,14 @@ void printAligned(const std::vector<Cells>& rows, std::ostream& out) {
     }
 }
 
-Cells tableRow(const compiler::MapEntry& entry, const Messages& messages) {
-    const bool empty = entry.byteCount <= 0;
-    return {empty ? "-" : rangeText(entry.firstByte, entry.lastByte()),
-            empty ? "-" : rangeText(entry.firstRegister(), entry.lastRegister()),
-            entry.direction(),
-            std::to_string(entry.deviceRow),
-            entry.deviceName,
-            entry.deviceEui,
-            std::to_string(entry.ruleRow),
-            entry.mnemonic,
-            entry.overlaps ? messages[msg::MapOverlapMark] : ""};
-}
-
 void printTable(const compiler::DataAreaMap& map, std::ostream& out) {
     const Messages messages;
-    out << messages.format(Failure{
-               msg::MapSummary,
-               {DataAreaSize - 1, DataAreaSize / 2 - 1, map.diagnosticStart, map.diagnosticStart / 2}})
-        << '\n';
+    out << messages.format(compiler::mapSummary(map)) << '\n';
     std::vector<Cells> rows{Cells{}};
     for (int entry = msg::MapColumnFirst; entry <= msg::MapColumnLast; ++entry)
         rows.front().push_back(messages[entry]);
     for (const compiler::MapEntry& entry : map.entries)
-        rows.push_back(tableRow(entry, messages));
+        rows.push_back(compiler::tableCells(entry, messages[msg::MapOverlapMark]));
     printAligned(rows, out);
 }
 

@@ -184,7 +184,29 @@ void sortByFirstByte(std::vector<MapEntry>& entries) {
     entries = std::move(sorted);
 }
 
+std::string rangeText(int first, int last) {
+    return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
+}
+
 } // namespace
+
+std::vector<std::string> tableCells(const MapEntry& entry, const std::string& overlapMark) {
+    const bool empty = entry.byteCount <= 0;
+    return {empty ? "-" : rangeText(entry.firstByte, entry.lastByte()),
+            empty ? "-" : rangeText(entry.firstRegister(), entry.lastRegister()),
+            entry.direction(),
+            std::to_string(entry.deviceRow),
+            entry.deviceName,
+            entry.deviceEui,
+            std::to_string(entry.ruleRow),
+            entry.mnemonic,
+            entry.overlaps ? overlapMark : ""};
+}
+
+Failure mapSummary(const DataAreaMap& map) {
+    return Failure{msg::MapSummary,
+                   {DataAreaSize - 1, DataAreaSize / 2 - 1, map.diagnosticStart, map.diagnosticStart / 2}};
+}
 
 DataAreaMap dataAreaMap(const TLoRaWAN_Infos& infos, const GatewayRulesOrigins& origins) {
     DataAreaMap map;

@@ -38,6 +38,14 @@ struct DataAreaMap {
     std::vector<Failure> warnings;
 };
 
+// A map entry as a row of the map's table, in the order of its column headings: byte and register
+// ranges ("-" for a rule of no bytes), direction, device, name, EUI, rule, mnemonic, and `overlapMark`
+// where the rule overlaps another.
+std::vector<std::string> tableCells(const MapEntry& entry, const std::string& overlapMark);
+
+// The line above the table: the area's bytes and registers and where the diagnostic area starts.
+Failure mapSummary(const DataAreaMap& map);
+
 // The map of a compiled container; `origins` tells where its devices and rules stand in the document.
 DataAreaMap dataAreaMap(const TLoRaWAN_Infos& infos, const GatewayRulesOrigins& origins);
 

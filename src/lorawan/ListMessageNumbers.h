@@ -35,5 +35,25 @@ inline constexpr int MapSummary = 2613;           // last byte, last register, d
 inline constexpr int MapColumnFirst = 2614;       // the column headings of the map, in order
 inline constexpr int MapColumnLast = 2622;
 inline constexpr int MapOverlapMark = 2623;
+// the gateway rules editor's list menu and its dialogs
+inline constexpr int MenuImportDevices = 2650;
+inline constexpr int MenuExportDevices = 2651;
+inline constexpr int MenuImportRules = 2652;
+inline constexpr int MenuExportRules = 2653;
+inline constexpr int MenuDataAreaMap = 2654;
+inline constexpr int ImportDevicesCaption = 2655; // file dialog captions, in the menu's order
+inline constexpr int ExportDevicesCaption = 2656;
+inline constexpr int ImportRulesCaption = 2657;
+inline constexpr int ExportRulesCaption = 2658;
+inline constexpr int DeviceListFilter = 2659;
+inline constexpr int TheThingsStackFilter = 2660;
+inline constexpr int RuleListFilter = 2661;
+inline constexpr int ListFilesFilter = 2662;
+inline constexpr int AllFilesFilter = 2663;
+inline constexpr int ExportKeysQuestion = 2664;
+inline constexpr int ImportedSavedOnOK = 2665;
+inline constexpr int MapWindowTitle = 2666;
+inline constexpr int MapClose = 2667;
+inline constexpr int MapWarnings = 2668;
 
 } // namespace velloran::msg

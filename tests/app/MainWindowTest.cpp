@@ -7,6 +7,7 @@
 #include "params/gui/CollapsiblePanel.h"
 #include "params/gui/TFParGen.h"
 #include "support/ModalDriver.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
 #include "text/Messages.h"
@@ -34,6 +35,7 @@ protected:
     ProgramState state;
     Messages messages;
     test::ScriptedMessageBoxes boxes;
+    test::ScriptedFileDialogs files;
     std::unique_ptr<TFVelloranFirmWare> window;
     TFNew_Project* newProject = nullptr;
     TFOpenConf* openConf = nullptr;
@@ -46,7 +48,7 @@ protected:
         newProject = new TFNew_Project(state, messages, boxes, window.get());
         openConf = new TFOpenConf(state, messages, window.get());
         parGen = new TFParGen(state, messages, boxes, window.get());
-        gateway = new TFLoRaWAN_Gateway(state, messages, boxes, window.get());
+        gateway = new TFLoRaWAN_Gateway(state, messages, boxes, files, window.get());
         window->attachWindows(
             {.newProject = newProject, .openConf = openConf, .parGen = parGen, .gateway = gateway});
     }

@@ -3,6 +3,7 @@
 #include "GatewayXml.h"
 #include "common/ProgramState.h"
 #include "lorawan/GatewayDocument.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
 #include "text/Messages.h"
@@ -12,6 +13,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -37,7 +41,7 @@ protected:
     }
     TFLoRaWAN_Gateway& open() {
         if (!window)
-            window = std::make_unique<TFLoRaWAN_Gateway>(state, messages, boxes);
+            window = std::make_unique<TFLoRaWAN_Gateway>(state, messages, boxes, files);
         window->show();
         QApplication::setActiveWindow(window.get());
         QCoreApplication::processEvents();
@@ -70,6 +74,20 @@ protected:
     void click(const char* button) {
         QTest::mouseClick(window->findChild<QPushButton*>(button), Qt::LeftButton);
     }
+    // Right-clicks the device table, as a user opens its menu, and clicks `item` in the menu.
+    void chooseFromListMenu(const char* item) {
+        const QModelIndex cell = devices()->model()->index(0, 1);
+        const QPoint at = devices()->viewport()->mapTo(window.get(), devices()->visualRect(cell).center());
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "no menu open";
+        auto* action = menu->findChild<QAction*>(QString::fromLatin1(item));
+        ASSERT_NE(action, nullptr) << item;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    }
+    QString listFile(const char* name, const std::string& text) {
+        return QString::fromStdString(dir.write(name, text).string());
+    }
     DeviceList saved(bool modeMaster = true) {
         DeviceList records;
         EXPECT_TRUE(Load_Configuration(records, dir.path() / "LoRaWAN_Gateway.xml", modeMaster).complete());
@@ -80,8 +98,19 @@ protected:
     ProgramState state;
     Messages messages;
     test::ScriptedMessageBoxes boxes;
+    test::ScriptedFileDialogs files;
     std::unique_ptr<TFLoRaWAN_Gateway> window;
 };
+
+// Our device list columns with the values of test::CompleteDevice but for the EUI and the name.
+std::string deviceListRow(const std::string& eui, const std::string& name) {
+    return "Y;" + eui + ";0000000000000000;" + name +
+           ";Activation by Personalization [ABP];000102030405060708090A0B0C0D0E0F;"
+           "101112131415161718191A1B1C1D1E1F;;26011BDA;C;60000;SF9BW125;hall\r\n";
+}
+const std::string DeviceListHeader = "Enable;DeviceEUI;JoinEUI;DeviceName;ActivationMethod;NetworkSessionKey;"
+                                     "ApplicationSessionKey;ApplicationKey;DeviceAddress;Class;DiagTimeOut;"
+                                     "RX2_Datarate;Mnemonic\r\n";
 
 constexpr int DeviceName = 4;
 constexpr int Mnemonic = 10;
@@ -230,6 +259,95 @@ TEST_F(GatewayWindow, EndNodeShowsOnlyTheRulesWithTheDownlinkTableFirst) {
     boxes.answerNext(true);
     click("Btn_DelRow");
     EXPECT_EQ(boxes.texts(), QStringList{"Are you sure to delete the Row number 1 in Downlink Grid?"});
+}
+
+TEST_F(GatewayWindow, ImportedDevicesAreShownAndSavedOnlyByOK) {
+    writeDocument(test::deviceXml(test::CompleteDevice));
+    const std::string before = test::readFile(dir.path() / "LoRaWAN_Gateway.xml");
+    files.opens = {listFile("list.csv", DeviceListHeader + deviceListRow("70B3D57ED0000002", "new"))};
+    open();
+    chooseFromListMenu("MI_Import_Devices");
+    ASSERT_EQ(files.shown.size(), 1u);
+    EXPECT_EQ(files.shown[0].caption, "Import devices");
+    EXPECT_EQ(cellText(devices(), 1, DeviceName), "new");
+    ASSERT_EQ(boxes.shown.size(), 1u) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(boxes.shown[0].kind, "information");
+    EXPECT_EQ(boxes.shown[0].text, "0 devices updated, 1 added; the list holds 2 devices\n"
+                                   "The imported values are saved when you press OK.");
+    EXPECT_EQ(test::readFile(dir.path() / "LoRaWAN_Gateway.xml"), before);
+    click("Btn_OK");
+    EXPECT_EQ(saved()[1].DeviceName, "new");
+}
+
+TEST_F(GatewayWindow, EveryRefusedRowIsListedInOneDialogAndNothingChanges) {
+    writeDocument(test::deviceXml(test::CompleteDevice));
+    files.opens = {listFile("list.csv", DeviceListHeader + deviceListRow("70B3D57ED0000002", "new") +
+                                            deviceListRow("XYZ", "bad") +
+                                            deviceListRow("70B3D57ED0000002", "again"))};
+    open();
+    chooseFromListMenu("MI_Import_Devices");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, "errorList");
+    EXPECT_EQ(boxes.shown[0].text, "list.csv: 2 rows cannot be imported; nothing was changed");
+    ASSERT_EQ(boxes.shown[0].rows.size(), 2);
+    EXPECT_TRUE(boxes.shown[0].rows[0].startsWith("list.csv, line 3, column 2 (DeviceEUI): "))
+        << boxes.shown[0].rows[0].toStdString();
+    EXPECT_EQ(boxes.shown[0].rows[1],
+              "list.csv, line 4, column 2 (DeviceEUI): Device EUI 70B3D57ED0000002 is on line 2 already");
+    EXPECT_EQ(cellText(devices(), 1, DeviceName), "");
+    click("Btn_Cancel");
+    EXPECT_FALSE(window->isVisible()) << "nothing was changed, so Cancel does not ask";
+}
+
+TEST_F(GatewayWindow, ExportsWriteWhatTheTablesShow) {
+    writeDocument(test::deviceXml(test::CompleteDevice, test::ruleXml(test::CompleteUplink)));
+    const auto deviceFile = dir.path() / "devices.csv";
+    files.saves = {{QString::fromStdString(deviceFile.string()), 0},
+                   {QString::fromStdString(dir.path().string()), 0}};
+    open();
+    typeIntoCell(devices(), 0, DeviceName, "pump");
+    boxes.answerNext(false); // no keys
+    chooseFromListMenu("MI_Export_Devices");
+    EXPECT_EQ(test::readFile(deviceFile),
+              DeviceListHeader +
+                  "Y;70B3D57ED0000001;0000000000000000;pump;Activation by Personalization [ABP];;;;"
+                  "26011BDA;C;60000;SF9BW125;hall\r\n");
+    // a folder where the file should go
+    chooseFromListMenu("MI_Export_Rules");
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].kind, "error");
+}
+
+TEST_F(GatewayWindow, TheMapShowsUnsavedRulesWithTheOverlapsMarked) {
+    const auto second =
+        test::with(test::with(test::CompleteDevice, "DeviceEUI", "70B3D57ED0000002"), "DeviceName", "other");
+    writeDocument(
+        test::deviceXml(test::CompleteDevice, test::ruleXml(test::CompleteUplink)) +
+        test::deviceXml(second, test::ruleXml(test::with(test::CompleteUplink, "PositionBit", "40"))));
+    open();
+    typeIntoCell(uplinks(), 0, Mnemonic, "mine");
+    clickCell(devices(), 1, DeviceName);
+    typeIntoCell(uplinks(), 0, 9, "12"); // PositionBit: bytes 12-15 now overlap the first device's 10-13
+    chooseFromListMenu("MI_Data_Area_Map");
+    auto* map = window->findChild<QDialog*>("TFData_Area_Map");
+    ASSERT_TRUE(map && map->isVisible()) << boxes.texts().join('\n').toStdString();
+    const auto* table = map->findChild<QTableView*>("SG_Data_Area_Map");
+    ASSERT_EQ(table->model()->rowCount(), 2);
+    const auto row = [table](int r) {
+        QStringList cells;
+        for (int c = 0; c < table->model()->columnCount(); ++c)
+            cells << table->model()->index(r, c).data().toString();
+        return cells.join('|');
+    };
+    EXPECT_EQ(row(0), "10-13|5-6|UpLink|1|meter|70B3D57ED0000001|1|mine|yes");
+    EXPECT_EQ(row(1), "12-15|6-7|UpLink|2|other|70B3D57ED0000002|1|up|yes");
+    const auto* warnings = map->findChild<QListWidget*>("LB_Data_Area_Warnings");
+    ASSERT_EQ(warnings->count(), 1);
+    EXPECT_EQ(warnings->item(0)->text(),
+              "Warning: Device 1, UpLink Rule 1 (bytes 10 to 13) and Device 2, UpLink Rule 1 "
+              "(bytes 12 to 15) write the same bytes");
+    QTest::mouseClick(map->findChild<QPushButton*>("Btn_Close"), Qt::LeftButton);
+    EXPECT_FALSE(map->isVisible());
 }
 
 TEST_F(GatewayWindow, ShowsTheLayoutAndTexts) {

@@ -13,12 +13,17 @@ namespace velloran::test {
 class ScriptedMessageBoxes final : public MessageBoxes {
 public:
     struct Shown {
-        QString kind; // "error", "warning", "question", "confirm"
+        QString kind; // "error", "warning", "information", "errorList", "question", "confirm"
         QString text;
+        QStringList rows; // of an error list
     };
 
-    void error(QWidget*, const QString& text) override { shown.push_back({"error", text}); }
-    void warning(QWidget*, const QString& text) override { shown.push_back({"warning", text}); }
+    void error(QWidget*, const QString& text) override { shown.push_back({"error", text, {}}); }
+    void warning(QWidget*, const QString& text) override { shown.push_back({"warning", text, {}}); }
+    void information(QWidget*, const QString& text) override { shown.push_back({"information", text, {}}); }
+    void errorList(QWidget*, const QString& text, const QStringList& rows) override {
+        shown.push_back({"errorList", text, rows});
+    }
     bool question(QWidget*, const QString& text) override { return answer("question", text); }
     bool confirm(QWidget*, const QString& text) override { return answer("confirm", text); }
 
@@ -35,7 +40,7 @@ public:
 
 private:
     bool answer(const QString& kind, const QString& text) {
-        shown.push_back({kind, text});
+        shown.push_back({kind, text, {}});
         if (answers.empty())
             return false;
         const bool yes = answers.front();

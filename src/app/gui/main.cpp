@@ -7,6 +7,7 @@
 #include "app/gui/TFSoftOptions.h"
 #include "app/gui/TFVelloranFirmWare.h"
 #include "common/ProgramState.h"
+#include "common/gui/FileDialogs.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/StartProgram.h"
 #include "lorawan/gui/TFLoRaWAN_Gateway.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     ProgramState state;
     Messages messages;
     QtMessageBoxes boxes;
+    QtFileDialogs files;
     // the update window's helpers outlive the windows, which are destroyed with the main window
     const auto echo = update::systemEchoClient();
     update::SteadyPacer pacer;
@@ -43,7 +45,7 @@ int main(int argc, char** argv) {
     windows.softOptions = new TFSoftOptions(state, messages, boxes, &mainWindow);
     windows.boot = new TFBoot(state, messages, boxes, *echo, pacer, starter, &mainWindow);
     windows.parGen = new TFParGen(state, messages, boxes, &mainWindow);
-    windows.gateway = new TFLoRaWAN_Gateway(state, messages, boxes, &mainWindow);
+    windows.gateway = new TFLoRaWAN_Gateway(state, messages, boxes, files, &mainWindow);
     mainWindow.attachWindows(windows);
 
     mainWindow.show();

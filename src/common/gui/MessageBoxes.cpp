@@ -1,7 +1,15 @@
 #include "common/gui/MessageBoxes.h"
 
+#include "common/gui/FormRows.h"
+
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QStyle>
 
 namespace velloran {
 
@@ -11,6 +19,31 @@ void QtMessageBoxes::error(QWidget* parent, const QString& text) {
 
 void QtMessageBoxes::warning(QWidget* parent, const QString& text) {
     QMessageBox::warning(parent, QApplication::applicationDisplayName(), text);
+}
+
+void QtMessageBoxes::information(QWidget* parent, const QString& text) {
+    QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+}
+
+void QtMessageBoxes::errorList(QWidget* parent, const QString& text, const QStringList& rows) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QApplication::applicationDisplayName());
+    auto* icon = new QLabel(&dialog);
+    const int iconSize = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
+    icon->setPixmap(dialog.style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(iconSize));
+    auto* label = new QLabel(text, &dialog);
+    label->setWordWrap(true);
+    auto* list = named<QListWidget>("LB_Rows", &dialog);
+    list->addItems(rows);
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth());
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    auto* layout = new QGridLayout(&dialog);
+    layout->addWidget(icon, 0, 0, Qt::AlignTop);
+    layout->addWidget(label, 0, 1);
+    layout->addWidget(list, 1, 1);
+    layout->addWidget(buttons, 2, 0, 1, 2);
+    dialog.exec();
 }
 
 bool QtMessageBoxes::question(QWidget* parent, const QString& text) {

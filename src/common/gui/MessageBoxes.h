@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -16,6 +17,11 @@ public:
     virtual void error(QWidget* parent, const QString& text) = 0;
     // Warning icon, one OK button.
     virtual void warning(QWidget* parent, const QString& text) = 0;
+    // Information icon, one OK button.
+    virtual void information(QWidget* parent, const QString& text) = 0;
+    // Error icon, the text above a scrolling list of `rows`, one OK button: for every failing row of
+    // a file at once, however many.
+    virtual void errorList(QWidget* parent, const QString& text, const QStringList& rows) = 0;
     // Confirmation with Yes and No; true for Yes.
     virtual bool question(QWidget* parent, const QString& text) = 0;
     // OK and Cancel; true for OK. For confirming an action that replaces a file.
@@ -26,6 +32,8 @@ class QtMessageBoxes final : public MessageBoxes {
 public:
     void error(QWidget* parent, const QString& text) override;
     void warning(QWidget* parent, const QString& text) override;
+    void information(QWidget* parent, const QString& text) override;
+    void errorList(QWidget* parent, const QString& text, const QStringList& rows) override;
     bool question(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& text) override;
 };

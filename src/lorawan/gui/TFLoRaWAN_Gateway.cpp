@@ -1,21 +1,31 @@
 #include "lorawan/gui/TFLoRaWAN_Gateway.h"
 
+#include "common/AtomicFile.h"
 #include "common/ProgramState.h"
+#include "common/Utf.h"
+#include "common/gui/FileDialogs.h"
 #include "common/gui/FormRows.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"
 #include "common/gui/WindowLook.h"
 #include "common/gui/WindowTexts.h"
+#include "compiler/DataAreaMap.h"
+#include "lorawan/DeviceCsv.h"
 #include "lorawan/GatewayMessageNumbers.h"
+#include "lorawan/ListMessageNumbers.h"
+#include "lorawan/RuleCsv.h"
 #include "lorawan/gui/GatewayTableModel.h"
 #include "lorawan/gui/GatewayTableView.h"
+#include "lorawan/gui/TFData_Area_Map.h"
 #include "text/Messages.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -83,11 +93,47 @@ constexpr std::array<RowButton, 6> Buttons = {{
     {"Btn_PasteRow", 5407, 5413},
 }};
 
+struct ListMenuItem {
+    const char* name;
+    int caption;
+};
+
+constexpr std::array<ListMenuItem, 5> ListMenu = {{
+    {"MI_Import_Devices", msg::MenuImportDevices},
+    {"MI_Export_Devices", msg::MenuExportDevices},
+    {"MI_Import_Rules", msg::MenuImportRules},
+    {"MI_Export_Rules", msg::MenuExportRules},
+    {"MI_Data_Area_Map", msg::MenuDataAreaMap},
+}};
+
+Failure devicesImported(const ListImport& report) {
+    return Failure{msg::ListDevicesImported, {report.updated, report.added, report.devices}};
+}
+
+Failure rulesImported(const ListImport& report) {
+    return Failure{msg::ListRulesImported, {report.updated, report.added}};
+}
+
+QStringList filters(const Messages& messages, std::initializer_list<int> entries) {
+    QStringList all;
+    for (const int entry : entries)
+        all << messageText(messages, entry);
+    return all;
+}
+
+// A list file as a table; the failures name the file as the user picked it.
+Result<CsvTable> readListFile(const QString& path) {
+    const auto bytes = readWholeFile(pathFromUtf8(path.toStdString()));
+    if (!bytes)
+        return bytes.error();
+    return readCsv(bytes.value(), QFileInfo(path).fileName().toStdString());
+}
+
 } // namespace
 
 TFLoRaWAN_Gateway::TFLoRaWAN_Gateway(ProgramState& state, const Messages& messages, MessageBoxes& boxes,
-                                     QWidget* parent)
-    : QDialog(parent), state_(state), messages_(messages), boxes_(boxes) {
+                                     FileDialogs& files, QWidget* parent)
+    : QDialog(parent), state_(state), messages_(messages), boxes_(boxes), files_(files) {
     FormCreate();
 }
 
@@ -111,6 +157,8 @@ void TFLoRaWAN_Gateway::FormCreate() {
     layout->addWidget(splitter_, 1);
     layout->addWidget(buildButtons());
     connect(qApp, &QApplication::focusChanged, this, &TFLoRaWAN_Gateway::focusChanged);
+    buildListMenu();
+    mapWindow_ = new TFData_Area_Map(messages_, this);
     WindowTexts::add(this, [this] { Set_Lang(); });
     Set_Lang();
 }
@@ -169,6 +217,29 @@ GatewayTableView* TFLoRaWAN_Gateway::buildTable(GridId grid, const char* name) {
     return view;
 }
 
+void TFLoRaWAN_Gateway::buildListMenu() {
+    listMenu_ = named<QMenu>("PM_Device_Lists", this);
+    std::array<QAction*, ListMenu.size()> actions{};
+    for (std::size_t i = 0; i < ListMenu.size(); ++i) {
+        actions[i] = listMenu_->addAction(QString());
+        actions[i]->setObjectName(QString::fromLatin1(ListMenu[i].name));
+    }
+    listMenu_->insertSeparator(actions[4]);
+    auto [importDevices, exportDevices, importRules, exportRules, map] = actions;
+    connect(importDevices, &QAction::triggered, this, [this] {
+        importList(msg::ImportDevicesCaption, &GatewayEditor::importDevices, devicesImported);
+    });
+    connect(exportDevices, &QAction::triggered, this, &TFLoRaWAN_Gateway::exportDeviceList);
+    connect(importRules, &QAction::triggered, this,
+            [this] { importList(msg::ImportRulesCaption, &GatewayEditor::importRules, rulesImported); });
+    connect(exportRules, &QAction::triggered, this, &TFLoRaWAN_Gateway::exportRuleList);
+    connect(map, &QAction::triggered, this, &TFLoRaWAN_Gateway::showDataAreaMap);
+    GatewayTableView* devices = views_[DeviceGrid];
+    devices->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(devices, &QWidget::customContextMenuRequested, this,
+            [this, devices](const QPoint& at) { listMenu_->popup(devices->viewport()->mapToGlobal(at)); });
+}
+
 QWidget* TFLoRaWAN_Gateway::buildButtons() {
     auto* panel = new QWidget(this);
     panel->setFixedHeight(ButtonPanelHeight);
@@ -210,6 +281,9 @@ void TFLoRaWAN_Gateway::Set_Lang() {
     tabs_->setTabText(1, messageText(messages_, 5417));
     for (auto* model : models_)
         emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
+    for (const ListMenuItem& item : ListMenu)
+        listMenu_->findChild<QAction*>(QString::fromLatin1(item.name))
+            ->setText(messageText(messages_, item.caption));
 }
 
 void TFLoRaWAN_Gateway::showEvent(QShowEvent* event) {
@@ -335,6 +409,76 @@ void TFLoRaWAN_Gateway::goBack() {
         tabs_->setCurrentWidget(sheets_[place->grid == UplinkGrid ? 0 : 1]);
     view->setFocus(Qt::OtherFocusReason);
     view->setCurrentIndex(view->model()->index(place->row, 1));
+}
+
+// The file is read before the user is asked about rows the import would drop, so that cancelling the
+// file dialog or picking an unreadable file changes nothing.
+void TFLoRaWAN_Gateway::importList(int caption, ListImporter import, Failure (*summary)(const ListImport&)) {
+    const auto path = files_.openFile(this, messageText(messages_, caption),
+                                      filters(messages_, {msg::ListFilesFilter, msg::AllFilesFilter}));
+    if (!path)
+        return;
+    const auto table = readListFile(*path);
+    if (!table)
+        return boxes_.error(this, text(messages_, table.error()));
+    WindowQuestions questions(this, messages_, boxes_);
+    const bool ready = editor_.readyForImport(questions);
+    refreshTables();
+    if (!ready)
+        return goBack();
+    const std::string source = QFileInfo(*path).fileName().toStdString();
+    const auto imported = (editor_.*import)(table.value(), source);
+    if (!imported)
+        return boxes_.error(this, text(messages_, imported.error()));
+    const ListImport& report = imported.value();
+    if (!report.rowFailures.empty()) {
+        QStringList rows;
+        for (const RowFailure& row : report.rowFailures)
+            rows << text(messages_, row.where) + text(messages_, row.why);
+        return boxes_.errorList(
+            this,
+            text(messages_,
+                 {msg::ListRowsRefused, {source, static_cast<std::int64_t>(report.rowFailures.size())}}),
+            rows);
+    }
+    refreshTables();
+    showDeviceRow(editor_.shownDevice());
+    boxes_.information(this, text(messages_, summary(report)) + '\n' +
+                                 messageText(messages_, msg::ImportedSavedOnOK));
+}
+
+void TFLoRaWAN_Gateway::exportDeviceList() {
+    const auto choice =
+        files_.saveFile(this, messageText(messages_, msg::ExportDevicesCaption),
+                        QString::fromStdString(pathToUtf8(state_.run.Project_Dir / "devices.csv")),
+                        filters(messages_, {msg::DeviceListFilter, msg::TheThingsStackFilter}));
+    if (!choice)
+        return;
+    const bool withKeys = boxes_.question(this, messageText(messages_, msg::ExportKeysQuestion));
+    const auto format = choice->filter == 1 ? DeviceCsvFormat::TheThingsStack : DeviceCsvFormat::Velloran;
+    writeList(choice->path, exportDevices(editor_.shownRecords(), format, withKeys));
+}
+
+void TFLoRaWAN_Gateway::exportRuleList() {
+    const auto choice =
+        files_.saveFile(this, messageText(messages_, msg::ExportRulesCaption),
+                        QString::fromStdString(pathToUtf8(state_.run.Project_Dir / "rules.csv")),
+                        filters(messages_, {msg::RuleListFilter}));
+    if (choice)
+        writeList(choice->path, exportRules(editor_.shownRecords()));
+}
+
+void TFLoRaWAN_Gateway::writeList(const QString& path, const std::string& list) {
+    if (const auto written = writeFileAtomically(pathFromUtf8(path.toStdString()), list); !written)
+        boxes_.error(this, text(messages_, written.error()));
+}
+
+// The map of the records as the tables show them, saved or not.
+void TFLoRaWAN_Gateway::showDataAreaMap() {
+    auto map = compiler::Data_Area_Map(state_.run.Project_Dir, gatewayDocumentText(editor_.shownRecords()));
+    if (!map)
+        return boxes_.error(this, text(messages_, map.error()));
+    mapWindow_->showMap(std::move(map.value()));
 }
 
 void TFLoRaWAN_Gateway::Btn_OKClick() {

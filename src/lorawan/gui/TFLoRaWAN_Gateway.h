@@ -8,25 +8,30 @@
 #include <array>
 
 class QLabel;
+class QMenu;
 class QSplitter;
 class QTabWidget;
 class QPushButton;
 
 namespace velloran {
 
+class FileDialogs;
 class GatewayTableModel;
 class GatewayTableView;
 class MessageBoxes;
+class TFData_Area_Map;
 class Messages;
 class TitlePanel;
 struct ProgramState;
 
 // The gateway rules window: the project's devices in one table and the rules of the selected device
 // in two more, on tabs. Every showing reloads LoRaWAN_Gateway.xml; OK validates, writes it and closes.
+// The device table's menu imports and exports device and rule lists and shows the data-area map; an
+// import changes the records shown, which OK saves and Cancel drops.
 class TFLoRaWAN_Gateway : public QDialog {
     Q_OBJECT
 public:
-    TFLoRaWAN_Gateway(ProgramState& state, const Messages& messages, MessageBoxes& boxes,
+    TFLoRaWAN_Gateway(ProgramState& state, const Messages& messages, MessageBoxes& boxes, FileDialogs& files,
                       QWidget* parent = nullptr);
 
     void Set_Lang();
@@ -45,6 +50,7 @@ private:
     QWidget* buildRulesPanel();
     QWidget* buildButtons();
     GatewayTableView* buildTable(GridId grid, const char* name);
+    void buildListMenu();
     void layOutByMode();
     void applyTableOptions();
     void reportLoad(const GatewayLoad& load);
@@ -57,12 +63,20 @@ private:
     void refreshTables();
     void showDeviceRow(int row);
     void goBack();
+
+    using ListImporter = Result<ListImport> (GatewayEditor::*)(const CsvTable&, std::string_view);
+    void importList(int caption, ListImporter import, Failure (*summary)(const ListImport&));
+    void exportDeviceList();
+    void exportRuleList();
+    void writeList(const QString& path, const std::string& list);
+    void showDataAreaMap();
     int currentRow(GridId grid) const;
     bool holdsFocus(GridId grid, QWidget* widget) const;
 
     ProgramState& state_;
     const Messages& messages_;
     MessageBoxes& boxes_;
+    FileDialogs& files_;
     GatewayEditor editor_;
     FormTexts texts_;
     std::array<GatewayTableModel*, 3> models_{};
@@ -71,6 +85,8 @@ private:
     QWidget* devicePanel_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QTabWidget* tabs_ = nullptr;
+    QMenu* listMenu_ = nullptr;
+    TFData_Area_Map* mapWindow_ = nullptr;
     std::array<QWidget*, 2> sheets_{}; // uplink, downlink
     bool movingSelection_ = false;     // the window moves the device row itself
 };

@@ -1,0 +1,34 @@
+#include "common/gui/FileDialogs.h"
+
+#include <QFileDialog>
+
+namespace velloran {
+
+std::optional<QString> QtFileDialogs::openFile(QWidget* parent, const QString& caption,
+                                               const QStringList& filters) {
+    QFileDialog dialog(parent, caption);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
+std::optional<FileDialogs::SaveChoice> QtFileDialogs::saveFile(QWidget* parent, const QString& caption,
+                                                               const QString& suggested,
+                                                               const QStringList& filters) {
+    QFileDialog dialog(parent, caption);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    // a name typed without a suffix still ends in .csv, as every filter offers
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return SaveChoice{dialog.selectedFiles().front(),
+                      static_cast<int>(filters.indexOf(dialog.selectedNameFilter()))};
+}
+
+} // namespace velloran
