@@ -302,7 +302,9 @@ TEST_F(GatewayWindow, EveryRefusedRowIsListedInOneDialogAndNothingChanges) {
 TEST_F(GatewayWindow, ExportsWriteWhatTheTablesShow) {
     writeDocument(test::deviceXml(test::CompleteDevice, test::ruleXml(test::CompleteUplink)));
     const auto deviceFile = dir.path() / "devices.csv";
+    const auto networkServerFile = dir.path() / "tts.csv";
     files.saves = {{QString::fromStdString(deviceFile.string()), 0},
+                   {QString::fromStdString(networkServerFile.string()), 1},
                    {QString::fromStdString(dir.path().string()), 0}};
     open();
     typeIntoCell(devices(), 0, DeviceName, "pump");
@@ -312,10 +314,15 @@ TEST_F(GatewayWindow, ExportsWriteWhatTheTablesShow) {
               DeviceListHeader +
                   "Y;70B3D57ED0000001;0000000000000000;pump;Activation by Personalization [ABP];;;;"
                   "26011BDA;C;60000;SF9BW125;hall\r\n");
+    boxes.answerNext(false);
+    chooseFromListMenu("MI_Export_Devices"); // the second filter: The Things Stack's columns
+    EXPECT_EQ(test::readFile(networkServerFile),
+              "dev_eui;join_eui;name;description;supports_join;app_key;dev_addr;f_nwk_s_int_key;app_s_key;"
+              "supports_class_c\r\n70B3D57ED0000001;0000000000000000;pump;hall;false;;26011BDA;;;true\r\n");
     // a folder where the file should go
     chooseFromListMenu("MI_Export_Rules");
-    ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].kind, "error");
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[2].kind, "error");
 }
 
 TEST_F(GatewayWindow, TheMapShowsUnsavedRulesWithTheOverlapsMarked) {

@@ -121,12 +121,18 @@ QStringList filters(const Messages& messages, std::initializer_list<int> entries
     return all;
 }
 
-// A list file as a table; the failures name the file as the user picked it.
-Result<CsvTable> readListFile(const QString& path) {
+// The device list export's filters, one per format.
+constexpr std::array<std::pair<int, DeviceCsvFormat>, 2> DeviceListFormats = {{
+    {msg::DeviceListFilter, DeviceCsvFormat::Velloran},
+    {msg::TheThingsStackFilter, DeviceCsvFormat::TheThingsStack},
+}};
+
+// A list file as a table; the failures of its text name it `source`.
+Result<CsvTable> readListFile(const QString& path, std::string_view source) {
     const auto bytes = readWholeFile(pathFromUtf8(path.toStdString()));
     if (!bytes)
         return bytes.error();
-    return readCsv(bytes.value(), QFileInfo(path).fileName().toStdString());
+    return readCsv(bytes.value(), source);
 }
 
 } // namespace
@@ -224,7 +230,7 @@ void TFLoRaWAN_Gateway::buildListMenu() {
         actions[i] = listMenu_->addAction(QString());
         actions[i]->setObjectName(QString::fromLatin1(ListMenu[i].name));
     }
-    listMenu_->insertSeparator(actions[4]);
+    listMenu_->insertSeparator(actions.back()); // the map apart from the lists
     auto [importDevices, exportDevices, importRules, exportRules, map] = actions;
     connect(importDevices, &QAction::triggered, this, [this] {
         importList(msg::ImportDevicesCaption, &GatewayEditor::importDevices, devicesImported);
@@ -418,7 +424,8 @@ void TFLoRaWAN_Gateway::importList(int caption, ListImporter import, Failure (*s
                                       filters(messages_, {msg::ListFilesFilter, msg::AllFilesFilter}));
     if (!path)
         return;
-    const auto table = readListFile(*path);
+    const std::string source = QFileInfo(*path).fileName().toStdString();
+    const auto table = readListFile(*path, source);
     if (!table)
         return boxes_.error(this, text(messages_, table.error()));
     WindowQuestions questions(this, messages_, boxes_);
@@ -426,36 +433,37 @@ void TFLoRaWAN_Gateway::importList(int caption, ListImporter import, Failure (*s
     refreshTables();
     if (!ready)
         return goBack();
-    const std::string source = QFileInfo(*path).fileName().toStdString();
     const auto imported = (editor_.*import)(table.value(), source);
     if (!imported)
         return boxes_.error(this, text(messages_, imported.error()));
-    const ListImport& report = imported.value();
-    if (!report.rowFailures.empty()) {
-        QStringList rows;
-        for (const RowFailure& row : report.rowFailures)
-            rows << text(messages_, row.where) + text(messages_, row.why);
-        return boxes_.errorList(
-            this,
-            text(messages_,
-                 {msg::ListRowsRefused, {source, static_cast<std::int64_t>(report.rowFailures.size())}}),
-            rows);
-    }
+    if (!imported.value().rowFailures.empty())
+        return reportRefusedRows(source, imported.value().rowFailures);
     refreshTables();
     showDeviceRow(editor_.shownDevice());
-    boxes_.information(this, text(messages_, summary(report)) + '\n' +
+    boxes_.information(this, text(messages_, summary(imported.value())) + '\n' +
                                  messageText(messages_, msg::ImportedSavedOnOK));
 }
 
+void TFLoRaWAN_Gateway::reportRefusedRows(const std::string& source, const std::vector<RowFailure>& refused) {
+    QStringList rows;
+    for (const RowFailure& row : refused)
+        rows << text(messages_, row.where) + text(messages_, row.why);
+    boxes_.errorList(
+        this, text(messages_, {msg::ListRowsRefused, {source, static_cast<std::int64_t>(refused.size())}}),
+        rows);
+}
+
 void TFLoRaWAN_Gateway::exportDeviceList() {
-    const auto choice =
-        files_.saveFile(this, messageText(messages_, msg::ExportDevicesCaption),
-                        QString::fromStdString(pathToUtf8(state_.run.Project_Dir / "devices.csv")),
-                        filters(messages_, {msg::DeviceListFilter, msg::TheThingsStackFilter}));
+    QStringList formatFilters;
+    for (const auto& [filter, format] : DeviceListFormats)
+        formatFilters << messageText(messages_, filter);
+    const auto choice = files_.saveFile(
+        this, messageText(messages_, msg::ExportDevicesCaption),
+        QString::fromStdString(pathToUtf8(state_.run.Project_Dir / "devices.csv")), formatFilters);
     if (!choice)
         return;
     const bool withKeys = boxes_.question(this, messageText(messages_, msg::ExportKeysQuestion));
-    const auto format = choice->filter == 1 ? DeviceCsvFormat::TheThingsStack : DeviceCsvFormat::Velloran;
+    const DeviceCsvFormat format = DeviceListFormats.at(static_cast<std::size_t>(choice->filter)).second;
     writeList(choice->path, exportDevices(editor_.shownRecords(), format, withKeys));
 }
 

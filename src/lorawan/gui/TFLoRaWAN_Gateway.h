@@ -66,6 +66,7 @@ private:
 
     using ListImporter = Result<ListImport> (GatewayEditor::*)(const CsvTable&, std::string_view);
     void importList(int caption, ListImporter import, Failure (*summary)(const ListImport&));
+    void reportRefusedRows(const std::string& source, const std::vector<RowFailure>& refused);
     void exportDeviceList();
     void exportRuleList();
     void writeList(const QString& path, const std::string& list);
