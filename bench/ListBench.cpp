@@ -1,10 +1,13 @@
 // Importing a list of 1000 devices as `velloran-cli devices import` does: reading the CSV file, checking
 // every row as the editor checks a device, merging and saving LoRaWAN_Gateway.xml. Into an empty
 // project, and into the largest legal project, whose 1000 devices the list updates and whose 13000
-// rules the save writes again. The goal: under 100 ms.
+// rules the save writes again. The goal: under 100 ms. And the same list imported into the gateway
+// rules editor's records, which its menu does before OK saves them.
 
 #include "LargestProject.h"
 #include "cli/Commands.h"
+#include "common/AtomicFile.h"
+#include "lorawan/GatewayEditor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +41,20 @@ void importDevices(benchmark::State& state, const fs::path& project, const fs::p
     }
 }
 
+void importIntoEditor(benchmark::State& state, const fs::path& project, const fs::path& list) {
+    velloran::GatewayEditor editor;
+    editor.open(project);
+    for (auto _ : state) {
+        const auto bytes = velloran::readWholeFile(list);
+        const auto table = velloran::readCsv(bytes.value(), "devices.csv");
+        const auto imported = editor.importDevices(table.value(), "devices.csv");
+        if (!imported || !imported.value().rowFailures.empty()) {
+            state.SkipWithError("the list was refused");
+            return;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +71,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("ImportIntoEmptyProject", importDevices, empty, list, true)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ImportIntoLargestProject", importDevices, largest, list, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ImportIntoTheEditor", importIntoEditor, largest, list)
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     std::error_code ignored;

@@ -1,10 +1,13 @@
 // The data-area map of the largest legal project, as `velloran-cli map` prints it: reading both
 // documents as the compiler does, finding the overlaps and writing the table and its warnings. Every
 // device of that project writes the same bytes, so each of its 12000 uplink rules overlaps.
-// The goal: under 50 ms.
+// The goal: under 50 ms. And the map the gateway rules editor shows of its records, which it writes
+// out as a document text for the map to read in place of the file.
 
 #include "LargestProject.h"
 #include "cli/Commands.h"
+#include "compiler/DataAreaMap.h"
+#include "lorawan/GatewayEditor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +32,20 @@ void mapCommand(benchmark::State& state, const fs::path& project, const char* fo
     }
 }
 
+void editorsMap(benchmark::State& state, const fs::path& project) {
+    velloran::GatewayEditor editor;
+    editor.open(project);
+    for (auto _ : state) {
+        const auto map =
+            velloran::compiler::Data_Area_Map(project, gatewayDocumentText(editor.shownRecords()));
+        if (!map) {
+            state.SkipWithError("map failed");
+            return;
+        }
+        benchmark::DoNotOptimize(map.value().entries.data());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -38,6 +55,8 @@ int main(int argc, char** argv) {
     velloran::bench::writeLargestProject(project);
     benchmark::RegisterBenchmark("MapTable", mapCommand, project, nullptr)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MapCsv", mapCommand, project, "--csv")->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MapOfTheEditorsRecords", editorsMap, project)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     std::error_code ignored;
     fs::remove_all(project, ignored);
