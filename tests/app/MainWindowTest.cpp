@@ -1,6 +1,7 @@
 #include "app/gui/TFNew_Project.h"
 #include "app/gui/TFOpenConf.h"
 #include "app/gui/TFVelloranFirmWare.h"
+#include "common/MakerWeb.h"
 #include "common/ProgramState.h"
 #include "common/gui/WindowTexts.h"
 #include "lorawan/gui/TFLoRaWAN_Gateway.h"
@@ -345,7 +346,12 @@ TEST_F(MainWindow, MakersAddressOpensTheHomePage) {
     start();
     QUrl opened;
     window->setUrlOpener([&](const QUrl& url) { opened = url; });
-    emit window->findChild<QLabel*>("L_Zembra")->linkActivated(QString());
+    window->show();
+    auto* link = window->findChild<QLabel*>("L_Zembra");
+    // the middle of the address, which stands at the label's left edge
+    const QRect text = link->contentsRect();
+    const int textWidth = link->fontMetrics().horizontalAdvance(QString::fromLatin1(MakerHost));
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(text.left() + textWidth / 2, text.center().y()));
     EXPECT_EQ(opened.path(), "/HOME/default.asp");
     EXPECT_EQ(opened.query(), "frompg=QL8140");
 }
