@@ -2,7 +2,8 @@
 # One entry for a fresh Debian 12 machine:
 #   scripts/dev.sh run    install what is missing, build, start the configurator
 #   scripts/dev.sh test   install what is missing, check the formatting, build, run every test (also
-#                         under ASan/UBSan), then each fuzz target for 10 seconds
+#                         under ASan/UBSan), compile the core for Windows, then each fuzz target for
+#                         10 seconds
 #   scripts/dev.sh fuzz [SECONDS]   run each fuzz target for SECONDS (default 60) under ASan/UBSan
 #   scripts/dev.sh package   install what is missing, build without tests, write the Debian package
 set -euo pipefail
@@ -39,12 +40,25 @@ fuzz() {
     done
 }
 
+# The core and the command line compiled for Windows with mingw-w64, without linking (no Windows
+# pugixml library here), so that the code behind _WIN32 meets a compiler and the build's warnings.
+windows_check() {
+    local include=build-windows/include
+    mkdir -p "$include/common"
+    cp /usr/include/pugixml.hpp /usr/include/pugiconfig.hpp "$include/"
+    sed 's/@PROJECT_VERSION@/0.0.0/' src/common/Version.h.in >"$include/common/Version.h"
+    git ls-files -z 'src/*.cpp' ':!src/*/gui/*' | xargs -0 -n 1 -P "$jobs" x86_64-w64-mingw32-g++-posix \
+        -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror \
+        -Isrc -I"$include"
+    echo "windows: the core and the command line compile"
+}
+
 # Every C++ file as the repository's .clang-format writes it.
 check_format() {
     git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run --Werror
 }
 
-scripts/install-deps.sh
+scripts/install-deps.sh "${1:-}"
 case "${1:-}" in
 run)
     build build -DVELLORAN_WERROR=OFF
@@ -58,6 +72,7 @@ test)
     # the core again under the sanitizers; the Qt program is left out to keep the run short
     build build-sanitize -DVELLORAN_WERROR=ON -DVELLORAN_SANITIZE=ON -DVELLORAN_GUI=OFF -DVELLORAN_BENCH=OFF
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+    windows_check
     fuzz 10
     ;;
 fuzz)

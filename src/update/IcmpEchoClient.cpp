@@ -8,10 +8,13 @@
 #include <vector>
 
 #ifdef _WIN32
-#include <icmpapi.h>
-#include <iphlpapi.h>
+// In this order: winsock2.h before anything that includes windows.h, icmpapi.h after the types it uses
+// clang-format off
 #include <winsock2.h>
 #include <ws2tcpip.h>
+#include <iphlpapi.h>
+#include <icmpapi.h>
+// clang-format on
 #else
 #include <array>
 #include <cerrno>
