@@ -1,7 +1,6 @@
 #include "cli/Commands.h"
 #include "common/Utf.h"
 #include "compiler/DataAreaMap.h"
-#include "lorawan/Csv.h"
 #include "lorawan/ListMessageNumbers.h"
 #include "text/Messages.h"
 
@@ -75,39 +74,6 @@ void printTable(const compiler::DataAreaMap& map, std::ostream& out) {
     printAligned(rows, out);
 }
 
-std::string csvRow(const Cells& cells) {
-    return csvLine({cells.begin(), cells.end()});
-}
-
-std::string csvEntry(const compiler::MapEntry& entry) {
-    const bool empty = entry.byteCount <= 0;
-    return csvRow({std::to_string(entry.firstRegister()), empty ? "" : std::to_string(entry.lastRegister()),
-                   std::to_string(entry.firstByte), empty ? "" : std::to_string(entry.lastByte()),
-                   std::to_string(entry.byteCount), entry.direction(), std::to_string(entry.deviceRow),
-                   entry.deviceName, entry.deviceEui, std::to_string(entry.ruleRow), entry.mnemonic,
-                   entry.overlaps ? "Y" : "N"});
-}
-
-// One row per rule and one for the start of the diagnostic area, in byte order: the register list of
-// the Modbus side.
-void printCsv(const compiler::DataAreaMap& map, std::ostream& out) {
-    out << csvRow({"FirstRegister", "LastRegister", "FirstByte", "LastByte", "Bytes", "Direction", "Device",
-                   "DeviceName", "DeviceEUI", "Rule", "Mnemonic", "Overlap"});
-    const std::string diagnostic =
-        csvRow({std::to_string(map.diagnosticStart / 2), "", std::to_string(map.diagnosticStart), "", "",
-                "Diagnostic", "", "", "", "", "", ""});
-    bool diagnosticWritten = false;
-    for (const compiler::MapEntry& entry : map.entries) {
-        if (!diagnosticWritten && entry.firstByte > map.diagnosticStart) {
-            out << diagnostic;
-            diagnosticWritten = true;
-        }
-        out << csvEntry(entry);
-    }
-    if (!diagnosticWritten)
-        out << diagnostic;
-}
-
 } // namespace
 
 int runMap(const Arguments& args, std::ostream& out, std::ostream& err) {
@@ -125,7 +91,7 @@ int runMap(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!map)
         return reportFailure(err, map.error());
     if (request->csv)
-        printCsv(map.value(), out);
+        out << compiler::registerList(map.value());
     else
         printTable(map.value(), out);
     for (const Failure& warning : map.value().warnings)

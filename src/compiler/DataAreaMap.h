@@ -46,6 +46,10 @@ std::vector<std::string> tableCells(const MapEntry& entry, const std::string& ov
 // The line above the table: the area's bytes and registers and where the diagnostic area starts.
 Failure mapSummary(const DataAreaMap& map);
 
+// The register list of the Modbus side as CSV: one row per rule and one for the start of the diagnostic
+// area, in byte order.
+std::string registerList(const DataAreaMap& map);
+
 // The map of a compiled container; `origins` tells where its devices and rules stand in the document.
 DataAreaMap dataAreaMap(const TLoRaWAN_Infos& infos, const GatewayRulesOrigins& origins);
 

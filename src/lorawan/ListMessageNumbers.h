@@ -55,5 +55,8 @@ inline constexpr int ImportedSavedOnOK = 2665;
 inline constexpr int MapWindowTitle = 2666;
 inline constexpr int MapClose = 2667;
 inline constexpr int MapWarnings = 2668;
+inline constexpr int MapSaveRegisters = 2669;
+inline constexpr int SaveRegistersCaption = 2670;
+inline constexpr int RegisterListFilter = 2671;
 
 } // namespace velloran::msg

@@ -353,6 +353,17 @@ TEST_F(GatewayWindow, TheMapShowsUnsavedRulesWithTheOverlapsMarked) {
     EXPECT_EQ(warnings->item(0)->text(),
               "Warning: Device 1, UpLink Rule 1 (bytes 10 to 13) and Device 2, UpLink Rule 1 "
               "(bytes 12 to 15) write the same bytes");
+    // the register list for the Modbus side; without ParGen.xml the diagnostic area starts at byte 0
+    const auto registers = dir.path() / "registers.csv";
+    files.saves = {{QString::fromStdString(registers.string()), 0}};
+    QTest::mouseClick(map->findChild<QPushButton*>("Btn_Save_Registers"), Qt::LeftButton);
+    EXPECT_EQ(
+        test::readFile(registers),
+        "FirstRegister;LastRegister;FirstByte;LastByte;Bytes;Direction;Device;DeviceName;DeviceEUI;Rule;"
+        "Mnemonic;Overlap\r\n"
+        "0;;0;;;Diagnostic;;;;;;\r\n"
+        "5;6;10;13;4;UpLink;1;meter;70B3D57ED0000001;1;mine;Y\r\n"
+        "6;7;12;15;4;UpLink;2;other;70B3D57ED0000002;1;up;Y\r\n");
     QTest::mouseClick(map->findChild<QPushButton*>("Btn_Close"), Qt::LeftButton);
     EXPECT_FALSE(map->isVisible());
 }

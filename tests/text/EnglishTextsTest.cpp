@@ -116,7 +116,7 @@ const BlockCase Blocks[] = {
     BlockCase{"FilesAndCompiler", {{2000, 2011}, {2050, 2066}}},
     BlockCase{"GatewayDocumentAndEditor", {{2200, 2207}, {2210, 2215}}},
     BlockCase{"DeviceUpdate", {{2300, 2308}}},
-    BlockCase{"ListsAndMap", {{2600, 2607}, {2610, 2623}, {2630, 2643}, {2650, 2668}}},
+    BlockCase{"ListsAndMap", {{2600, 2607}, {2610, 2623}, {2630, 2643}, {2650, 2671}}},
     BlockCase{"NetworkServer", {{2500, 2503}, {2510, 2512}, {2520, 2527}}},
     BlockCase{"OptionsAndVersionCheck", {{2400, 2400}}},
     BlockCase{"Reliability", {{2100, 2105}, {2110, 2115}, {2120, 2123}}},

@@ -1,7 +1,11 @@
 #include "lorawan/gui/TFData_Area_Map.h"
 
+#include "common/AtomicFile.h"
+#include "common/Utf.h"
+#include "common/gui/FileDialogs.h"
 #include "common/gui/FormRows.h"
 #include "common/gui/FormTexts.h"
+#include "common/gui/MessageBoxes.h"
 #include "common/gui/WindowTexts.h"
 #include "lorawan/ListMessageNumbers.h"
 #include "text/Messages.h"
@@ -31,8 +35,9 @@ QString fromUtf8(const std::string& text) {
 
 } // namespace
 
-TFData_Area_Map::TFData_Area_Map(const Messages& messages, QWidget* parent)
-    : QDialog(parent), messages_(messages) {
+TFData_Area_Map::TFData_Area_Map(const Messages& messages, MessageBoxes& boxes, FileDialogs& files,
+                                 QWidget* parent)
+    : QDialog(parent), messages_(messages), boxes_(boxes), files_(files) {
     setObjectName(QStringLiteral("TFData_Area_Map"));
     resize(ClientWidth, ClientHeight);
     summary_ = named<QLabel>("LData_Area_Summary", this);
@@ -48,10 +53,14 @@ TFData_Area_Map::TFData_Area_Map(const Messages& messages, QWidget* parent)
     warningsTitle_ = named<QLabel>("LData_Area_Warnings", this);
     warnings_ = named<QListWidget>("LB_Data_Area_Warnings", this);
     warnings_->setMaximumHeight(WarningRows * RowHeight + 2 * warnings_->frameWidth());
+    save_ = named<QPushButton>("Btn_Save_Registers", this);
+    save_->setAutoDefault(false);
+    connect(save_, &QPushButton::clicked, this, &TFData_Area_Map::saveRegisterList);
     close_ = named<QPushButton>("Btn_Close", this);
     close_->setAutoDefault(false);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(save_);
     buttons->addStretch(1);
     buttons->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
@@ -64,8 +73,9 @@ TFData_Area_Map::TFData_Area_Map(const Messages& messages, QWidget* parent)
     Set_Lang();
 }
 
-void TFData_Area_Map::showMap(compiler::DataAreaMap map) {
+void TFData_Area_Map::showMap(compiler::DataAreaMap map, const std::filesystem::path& folder) {
     map_ = std::move(map);
+    folder_ = folder;
     Set_Lang();
     table_->resizeColumnsToContents();
     open();
@@ -74,6 +84,7 @@ void TFData_Area_Map::showMap(compiler::DataAreaMap map) {
 void TFData_Area_Map::Set_Lang() {
     setWindowTitle(messageText(messages_, msg::MapWindowTitle));
     summary_->setText(fromUtf8(messages_.format(compiler::mapSummary(map_))));
+    save_->setText(messageText(messages_, msg::MapSaveRegisters));
     close_->setText(messageText(messages_, msg::MapClose));
     fillTable();
     fillWarnings();
@@ -105,6 +116,18 @@ void TFData_Area_Map::fillWarnings() {
     warningsTitle_->setText(messageText(messages_, msg::MapWarnings));
     warningsTitle_->setVisible(!map_.warnings.empty());
     warnings_->setVisible(!map_.warnings.empty());
+}
+
+void TFData_Area_Map::saveRegisterList() {
+    const auto choice = files_.saveFile(this, messageText(messages_, msg::SaveRegistersCaption),
+                                        QString::fromStdString(pathToUtf8(folder_ / "registers.csv")),
+                                        {messageText(messages_, msg::RegisterListFilter)});
+    if (!choice)
+        return;
+    const auto written =
+        writeFileAtomically(pathFromUtf8(choice->path.toStdString()), compiler::registerList(map_));
+    if (!written)
+        boxes_.error(this, fromUtf8(messages_.format(written.error())));
 }
 
 } // namespace velloran

@@ -164,7 +164,7 @@ void TFLoRaWAN_Gateway::FormCreate() {
     layout->addWidget(buildButtons());
     connect(qApp, &QApplication::focusChanged, this, &TFLoRaWAN_Gateway::focusChanged);
     buildListMenu();
-    mapWindow_ = new TFData_Area_Map(messages_, this);
+    mapWindow_ = new TFData_Area_Map(messages_, boxes_, files_, this);
     WindowTexts::add(this, [this] { Set_Lang(); });
     Set_Lang();
 }
@@ -486,7 +486,7 @@ void TFLoRaWAN_Gateway::showDataAreaMap() {
     auto map = compiler::Data_Area_Map(state_.run.Project_Dir, gatewayDocumentText(editor_.shownRecords()));
     if (!map)
         return boxes_.error(this, text(messages_, map.error()));
-    mapWindow_->showMap(std::move(map.value()));
+    mapWindow_->showMap(std::move(map.value()), state_.run.Project_Dir);
 }
 
 void TFLoRaWAN_Gateway::Btn_OKClick() {
