@@ -269,6 +269,7 @@ TEST_F(GatewayWindow, ImportedDevicesAreShownAndSavedOnlyByOK) {
     chooseFromListMenu("MI_Import_Devices");
     ASSERT_EQ(files.shown.size(), 1u);
     EXPECT_EQ(files.shown[0].caption, "Import devices");
+    EXPECT_EQ(files.shown[0].where.toStdString(), dir.path().string()) << "where exports are offered";
     EXPECT_EQ(cellText(devices(), 1, DeviceName), "new");
     ASSERT_EQ(boxes.shown.size(), 1u) << boxes.texts().join('\n').toStdString();
     EXPECT_EQ(boxes.shown[0].kind, "information");

@@ -4,9 +4,9 @@
 
 namespace velloran {
 
-std::optional<QString> QtFileDialogs::openFile(QWidget* parent, const QString& caption,
+std::optional<QString> QtFileDialogs::openFile(QWidget* parent, const QString& caption, const QString& folder,
                                                const QStringList& filters) {
-    QFileDialog dialog(parent, caption);
+    QFileDialog dialog(parent, caption, folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);

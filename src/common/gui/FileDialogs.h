@@ -21,8 +21,8 @@ public:
 
     virtual ~FileDialogs() = default;
 
-    // The file to read; nullopt when the user cancels.
-    virtual std::optional<QString> openFile(QWidget* parent, const QString& caption,
+    // The file to read, looked for first in `folder`; nullopt when the user cancels.
+    virtual std::optional<QString> openFile(QWidget* parent, const QString& caption, const QString& folder,
                                             const QStringList& filters) = 0;
     // The file to write, starting at `suggested`; the dialog asks before an existing file is replaced.
     virtual std::optional<SaveChoice> saveFile(QWidget* parent, const QString& caption,
@@ -31,7 +31,7 @@ public:
 
 class QtFileDialogs final : public FileDialogs {
 public:
-    std::optional<QString> openFile(QWidget* parent, const QString& caption,
+    std::optional<QString> openFile(QWidget* parent, const QString& caption, const QString& folder,
                                     const QStringList& filters) override;
     std::optional<SaveChoice> saveFile(QWidget* parent, const QString& caption, const QString& suggested,
                                        const QStringList& filters) override;

@@ -420,7 +420,9 @@ void TFLoRaWAN_Gateway::goBack() {
 // The file is read before the user is asked about rows the import would drop, so that cancelling the
 // file dialog or picking an unreadable file changes nothing.
 void TFLoRaWAN_Gateway::importList(int caption, ListImporter import, Failure (*summary)(const ListImport&)) {
+    // where the exports are offered to be saved
     const auto path = files_.openFile(this, messageText(messages_, caption),
+                                      QString::fromStdString(pathToUtf8(state_.run.Project_Dir)),
                                       filters(messages_, {msg::ListFilesFilter, msg::AllFilesFilter}));
     if (!path)
         return;
