@@ -42,17 +42,32 @@ TFData_Area_Map::TFData_Area_Map(const Messages& messages, MessageBoxes& boxes, 
     resize(ClientWidth, ClientHeight);
     summary_ = named<QLabel>("LData_Area_Summary", this);
     summary_->setWordWrap(true);
+    warningsTitle_ = named<QLabel>("LData_Area_Warnings", this);
+    warnings_ = named<QListWidget>("LB_Data_Area_Warnings", this);
+    warnings_->setMaximumHeight(WarningRows * RowHeight + 2 * warnings_->frameWidth());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(summary_);
+    layout->addWidget(buildTable(), 1);
+    layout->addWidget(warningsTitle_);
+    layout->addWidget(warnings_);
+    layout->addLayout(buildButtons());
+    WindowTexts::add(this, [this] { Set_Lang(); });
+    Set_Lang();
+}
+
+QTableView* TFData_Area_Map::buildTable() {
     model_ = new QStandardItemModel(this);
     table_ = named<QTableView>("SG_Data_Area_Map", this);
     table_->setModel(model_);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
     table_->verticalHeader()->setDefaultSectionSize(RowHeight);
-    warningsTitle_ = named<QLabel>("LData_Area_Warnings", this);
-    warnings_ = named<QListWidget>("LB_Data_Area_Warnings", this);
-    warnings_->setMaximumHeight(WarningRows * RowHeight + 2 * warnings_->frameWidth());
+    table_->horizontalHeader()->setStretchLastSection(true);
+    return table_;
+}
+
+QHBoxLayout* TFData_Area_Map::buildButtons() {
     save_ = named<QPushButton>("Btn_Save_Registers", this);
     save_->setAutoDefault(false);
     connect(save_, &QPushButton::clicked, this, &TFData_Area_Map::saveRegisterList);
@@ -63,14 +78,7 @@ TFData_Area_Map::TFData_Area_Map(const Messages& messages, MessageBoxes& boxes, 
     buttons->addWidget(save_);
     buttons->addStretch(1);
     buttons->addWidget(close_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(summary_);
-    layout->addWidget(table_, 1);
-    layout->addWidget(warningsTitle_);
-    layout->addWidget(warnings_);
-    layout->addLayout(buttons);
-    WindowTexts::add(this, [this] { Set_Lang(); });
-    Set_Lang();
+    return buttons;
 }
 
 void TFData_Area_Map::showMap(compiler::DataAreaMap map, const std::filesystem::path& folder) {

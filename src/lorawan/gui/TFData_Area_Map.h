@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -34,6 +35,8 @@ public:
     void Set_Lang();
 
 private:
+    QTableView* buildTable();
+    QHBoxLayout* buildButtons();
     void fillTable();
     void fillWarnings();
     void saveRegisterList();
