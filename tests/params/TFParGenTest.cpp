@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,12 +66,19 @@ protected:
         QTest::keyClick(edit(name), Qt::Key_Backspace);
         QTest::keyClicks(edit(name), text);
     }
+    // Opens the list with a click and walks to `item` with the keys, which choose nothing until Enter.
     void pick(const char* name, const QString& item) {
         QComboBox* combo = list(name);
         const int index = combo->findText(item);
         ASSERT_GE(index, 0) << item.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index); // as the list reports a choice by the user
+        QTest::mouseClick(combo, Qt::LeftButton);
+        QAbstractItemView* entries = combo->view();
+        ASSERT_TRUE(entries->isVisible()) << name;
+        QTest::keyClick(entries, Qt::Key_Home);
+        for (int row = 0; row < index; ++row)
+            QTest::keyClick(entries, Qt::Key_Down);
+        QTest::keyClick(entries, Qt::Key_Return);
+        ASSERT_EQ(combo->currentText(), item);
     }
     // A layout request climbs one level per pass: row, panel content, panel, column.
     static void settleLayouts() {
