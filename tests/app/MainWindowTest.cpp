@@ -11,6 +11,7 @@
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
+#include "support/UserActions.h"
 #include "text/Messages.h"
 
 #include <gtest/gtest.h>
@@ -54,10 +55,12 @@ protected:
             {.newProject = newProject, .openConf = openConf, .parGen = parGen, .gateway = gateway});
     }
     QString label(const char* name) { return window->findChild<QLabel*>(name)->text(); }
-    void click(QWidget* parent, const char* name) { parent->findChild<QAbstractButton*>(name)->click(); }
+    void click(QWidget* parent, const char* name) {
+        test::clickButton(parent->findChild<QAbstractButton*>(name));
+    }
     void createProject(const QString& name) {
         test::whenShown(newProject, [this, name] {
-            newProject->findChild<QLineEdit*>("E_New_Proj")->setText(name);
+            test::retype(newProject->findChild<QLineEdit*>("E_New_Proj"), name);
             click(newProject, "Btn_OK");
             if (newProject->isVisible())
                 click(newProject, "Btn_Cancel");
@@ -216,7 +219,7 @@ TEST_F(MainWindow, RefusedNamesShowTheirErrorAndKeepTheDialogOpen) {
     for (const char* name : {"", "Taken", "../escape"}) {
         bool stayedOpen = false;
         test::whenShown(newProject, [&] {
-            newProject->findChild<QLineEdit*>("E_New_Proj")->setText(name);
+            test::retype(newProject->findChild<QLineEdit*>("E_New_Proj"), name);
             click(newProject, "Btn_OK");
             stayedOpen = newProject->isVisible();
             click(newProject, "Btn_Cancel");

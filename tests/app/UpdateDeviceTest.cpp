@@ -8,6 +8,7 @@
 #include "support/ScriptedEcho.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
+#include "support/UserActions.h"
 #include "text/Messages.h"
 #include "update/gui/TFBoot.h"
 
@@ -39,10 +40,10 @@ protected:
                                .openConf = new TFOpenConf(state, messages, window.get()),
                                .boot = boot});
         test::whenShown(newProject, [newProject] {
-            newProject->findChild<QLineEdit*>("E_New_Proj")->setText("Plant");
-            newProject->findChild<QAbstractButton*>("Btn_OK")->click();
+            test::retype(newProject->findChild<QLineEdit*>("E_New_Proj"), "Plant");
+            test::clickButton(newProject->findChild<QAbstractButton*>("Btn_OK"));
         });
-        window->findChild<QAbstractButton*>("Btn_New")->click();
+        test::clickButton(window->findChild<QAbstractButton*>("Btn_New"));
     }
 
     fs::path project() const { return dir.path() / "PROJECTS" / "Plant"; }
@@ -55,7 +56,7 @@ protected:
             shown = boot->isModal() && boot->Form_Type == 1;
             boot->reject();
         });
-        window->findChild<QAbstractButton*>("Btn_CreateBin")->click();
+        test::clickButton(window->findChild<QAbstractButton*>("Btn_CreateBin"));
         return shown;
     }
 

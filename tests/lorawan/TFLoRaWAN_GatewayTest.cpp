@@ -6,6 +6,7 @@
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
+#include "support/UserActions.h"
 #include "text/Messages.h"
 
 #include <gtest/gtest.h>
@@ -206,7 +207,7 @@ TEST_F(GatewayWindow, RowButtonsActOnTheTableLastEntered) {
     open();
     clickCell(uplinks(), 0, Mnemonic);
     click("Btn_CopyRow");
-    window->findChild<QTabWidget*>("PC_LoRaWAN_Device_Rules_List")->setCurrentIndex(1);
+    test::clickTab(window->findChild<QTabWidget*>("PC_LoRaWAN_Device_Rules_List"), 1);
     clickCell(table("ACG_LoRaWAN_Downlink"), 1, Mnemonic);
     click("Btn_PasteRow");
     EXPECT_EQ(boxes.texts(), QStringList{"Error!!! Copy a valid row before Paste it"});

@@ -5,12 +5,12 @@
 #include "params/gui/CollapsiblePanel.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
+#include "support/UserActions.h"
 #include "text/Messages.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,27 +66,14 @@ protected:
         QTest::keyClick(edit(name), Qt::Key_Backspace);
         QTest::keyClicks(edit(name), text);
     }
-    // Opens the list with a click and walks to `item` with the keys, which choose nothing until Enter.
-    void pick(const char* name, const QString& item) {
-        QComboBox* combo = list(name);
-        const int index = combo->findText(item);
-        ASSERT_GE(index, 0) << item.toStdString();
-        QTest::mouseClick(combo, Qt::LeftButton);
-        QAbstractItemView* entries = combo->view();
-        ASSERT_TRUE(entries->isVisible()) << name;
-        QTest::keyClick(entries, Qt::Key_Home);
-        for (int row = 0; row < index; ++row)
-            QTest::keyClick(entries, Qt::Key_Down);
-        QTest::keyClick(entries, Qt::Key_Return);
-        ASSERT_EQ(combo->currentText(), item);
-    }
+    void pick(const char* name, const QString& item) { test::choose(list(name), item); }
     // A layout request climbs one level per pass: row, panel content, panel, column.
     static void settleLayouts() {
         for (int pass = 0; pass < 5; ++pass)
             QCoreApplication::processEvents();
     }
-    void pressOK() { child<QPushButton>("Btn_OK")->click(); }
-    void pressCancel() { child<QPushButton>("Btn_Cancel")->click(); }
+    void pressOK() { test::clickButton(child<QPushButton>("Btn_OK")); }
+    void pressCancel() { test::clickButton(child<QPushButton>("Btn_Cancel")); }
     std::string savedText(const char* element) {
         pugi::xml_document saved;
         EXPECT_TRUE(saved.load_file(state.run.ParGen_File.c_str(),
@@ -159,7 +146,7 @@ TEST_F(ParGenWindow, BandUS915ShowsTheSubBandRowAndMovesTheLowerPanelsDown) {
 TEST_F(ParGenWindow, DhcpDisablesTheAddressBoxesButTheyAreStillCheckedAndSaved) {
     writeDocument("<Ethernet_IP2>300</Ethernet_IP2>");
     open();
-    box("CB_EthConn_En_DHCP_Cable")->click();
+    test::toggle(box("CB_EthConn_En_DHCP_Cable"));
     for (const char* name : {"E_Ethernet_IP1", "E_Ethernet_IP4", "E_Ethernet_SM1", "E_Ethernet_SM4",
                              "E_Ethernet_GAT1", "E_Ethernet_GAT4"})
         EXPECT_FALSE(edit(name)->isEnabled()) << name;
@@ -169,7 +156,7 @@ TEST_F(ParGenWindow, DhcpDisablesTheAddressBoxesButTheyAreStillCheckedAndSaved) 
     pressOK();
     EXPECT_EQ(boxes.texts(), QStringList{"Error Ethernet!! IP Address 2 must be between 0 and 255"});
 
-    box("CB_EthConn_En_DHCP_Cable")->click();
+    test::toggle(box("CB_EthConn_En_DHCP_Cable"));
     EXPECT_TRUE(edit("E_Ethernet_GAT4")->isEnabled());
     EXPECT_TRUE(box("CB_Ethernet_En_GAT")->isEnabled());
 }
@@ -201,8 +188,8 @@ TEST_F(ParGenWindow, CancelAsksOnlyAfterAChange) {
     EXPECT_FALSE(window->isVisible());
 
     open();
-    box("CB_EthConn_Enable_DNS")->click();
-    box("CB_EthConn_Enable_DNS")->click();
+    test::toggle(box("CB_EthConn_Enable_DNS"));
+    test::toggle(box("CB_EthConn_Enable_DNS"));
     pressCancel();
     EXPECT_EQ(boxes.texts(), QStringList{"Do you want to exit without saving changes?"});
     EXPECT_TRUE(window->isVisible()) << "No keeps the window with its edits";
@@ -228,7 +215,7 @@ TEST_F(ParGenWindow, TitleBarCloseDiscardsWithoutAQuestionAndTheNextShowingReloa
 TEST_F(ParGenWindow, OkWithABadValueShowsItsMessageAndKeepsTheEdits) {
     open();
     type("E_LoRaWAN_Diag_Pos", "1537");
-    box("CB_EthConn_Enable_DNS")->click();
+    test::toggle(box("CB_EthConn_Enable_DNS"));
     type("E_EthConn_Pri_DNS_IP3", "");
     pressOK();
     EXPECT_EQ(boxes.texts(), QStringList{"Error Primary DNS!! DNS 3 must be between 0 and 255"});

@@ -6,6 +6,7 @@
 #include "support/ScriptedEcho.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
+#include "support/UserActions.h"
 #include "text/Messages.h"
 #include "update/UpdateJob.h"
 
@@ -158,8 +159,9 @@ TEST_F(BootWindow, PointIsSwallowedAndMovesOnToTheNextBox) {
 TEST_F(BootWindow, AnsweredWritesTheJobStoresTheChoicesAndStartsTheUpdater) {
     open();
     typeAddress({"127", "0", "0", "1"});
-    child<QComboBox>("CB_Update_Options")->setCurrentIndex(update::Firmware);
-    child<QCheckBox>("CB_Update_Option_Read_Back")->click();
+    test::choose(child<QComboBox>("CB_Update_Options"),
+                 child<QComboBox>("CB_Update_Options")->itemText(update::Firmware));
+    test::toggle(child<QCheckBox>("CB_Update_Option_Read_Back"));
     pressUpdate();
 
     EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("\n").toStdString();
