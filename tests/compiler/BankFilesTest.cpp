@@ -4,6 +4,7 @@
 #include "common/Limits.h"
 #include "compiler/Banks.h"
 #include "support/CaseName.h"
+#include "support/CommandRun.h"
 #include "support/FailureText.h"
 
 #include <gtest/gtest.h>
@@ -19,26 +20,15 @@ namespace velloran::compiler {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CommandRun;
 using test::device;
 using test::gatewayDocument;
 using test::readFile;
+using test::runCommand;
 using test::TempDir;
 
-struct CommandRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-CommandRun run(int (*command)(const cli::Arguments&, std::ostream&, std::ostream&),
-               const cli::Arguments& args) {
-    std::ostringstream out, err;
-    const int exitCode = command(args, out, err);
-    return {exitCode, out.str(), err.str()};
-}
-
 CommandRun compileCommand(const TempDir& project) {
-    return run(cli::runCompile, {project.path().string()});
+    return runCommand(cli::runCompile, {project.path().string()});
 }
 
 const std::string GoodRules = gatewayDocument(
@@ -141,13 +131,13 @@ TEST_P(UnreadableDocument, IsAnErrorNamingTheFileAndTheReason) {
     EXPECT_EQ(compiled.err, message);
     expectOldImages(project);
 
-    const CommandRun checked = run(cli::runCheck, {project.path().string()});
+    const CommandRun checked = runCommand(cli::runCheck, {project.path().string()});
     EXPECT_EQ(checked.exitCode, 2);
     EXPECT_EQ(checked.out, "");
     EXPECT_EQ(checked.err, message);
 
     if (c.document == "ParGen.xml") {
-        const CommandRun conftext = run(cli::runConftext, {project.path().string()});
+        const CommandRun conftext = runCommand(cli::runConftext, {project.path().string()});
         EXPECT_EQ(conftext.exitCode, 2);
         EXPECT_EQ(conftext.err, message);
     }
@@ -192,7 +182,7 @@ TEST(BankFiles, AZeroByteInADocumentIsNamedAtItsPlace) {
     const TempDir project;
     using namespace std::string_literals;
     project.write("ParGen.xml", "<Par_Gen>\n  <Eth\0_Conn/>\n</Par_Gen>\n"s);
-    const CommandRun checked = run(cli::runCheck, {project.path().string()});
+    const CommandRun checked = runCommand(cli::runCheck, {project.path().string()});
     EXPECT_EQ(checked.exitCode, 2);
     EXPECT_EQ(checked.err,
               "velloran-cli: " + (project.path() / "ParGen.xml").string() +
@@ -238,21 +228,21 @@ TEST(BankFiles, AReadOnlyBinIsAnErrorAndKeepsTheOldImages) {
 TEST(BankFiles, AProjectFolderThatDoesNotExistIsAnErrorAndStaysAbsent) {
     const TempDir dir;
     const fs::path missing = dir.path() / "typo";
-    const CommandRun result = run(cli::runCompile, {missing.string()});
+    const CommandRun result = runCommand(cli::runCompile, {missing.string()});
     EXPECT_EQ(result.exitCode, 2); // an input that cannot be read
     EXPECT_EQ(result.err, "velloran-cli: The project folder \"" + missing.string() + "\" does not exist\n");
     EXPECT_FALSE(fs::exists(missing));
 }
 
 TEST(BankFiles, CompileNeedsExactlyOneProjectFolder) {
-    EXPECT_EQ(run(cli::runCompile, {}).exitCode, 2);
-    EXPECT_EQ(run(cli::runConftext, {"a", "b"}).exitCode, 2);
+    EXPECT_EQ(runCommand(cli::runCompile, {}).exitCode, 2);
+    EXPECT_EQ(runCommand(cli::runConftext, {"a", "b"}).exitCode, 2);
 }
 
 TEST(ConftextCommand, PrintsTheTextTheCompilationEmbeds) {
     const TempDir project;
     test::writeDocuments(project, {test::parGen("<LoRaWAN_RF_Band>KR920</LoRaWAN_RF_Band>"), BadRules});
-    const CommandRun result = run(cli::runConftext, {project.path().string()});
+    const CommandRun result = runCommand(cli::runConftext, {project.path().string()});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     project.write("LoRaWAN_Gateway.xml", gatewayDocument(""));
     const std::string bank2 = Compile_Banks(project.path()).value().bank2;

@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "lorawan/ListMessageNumbers.h"
 #include "support/CaseName.h"
+#include "support/CommandRun.h"
 #include "support/FailureText.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 namespace velloran::compiler {
 namespace {
 
+using test::CommandRun;
 using test::device;
 using test::gatewayDocument;
 using test::readFile;
@@ -22,16 +24,8 @@ using test::rule;
 
 const std::filesystem::path MapProject = std::filesystem::path(VELLORAN_TEST_DATA) / "map";
 
-struct CommandRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
 CommandRun runMap(const cli::Arguments& args) {
-    std::ostringstream out, err;
-    const int exitCode = cli::runMap(args, out, err);
-    return {exitCode, out.str(), err.str()};
+    return test::runCommand(cli::runMap, args);
 }
 
 // The project holds a disabled device and a disabled rule (left out), a device whose rules overlap on

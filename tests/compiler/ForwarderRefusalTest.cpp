@@ -2,6 +2,7 @@
 #include "Documents.h"
 #include "cli/Commands.h"
 #include "support/CaseName.h"
+#include "support/CommandRun.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,8 @@ namespace {
 using test::readFile;
 using test::TempDir;
 
-struct CommandRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-CommandRun run(int (*command)(const cli::Arguments&, std::ostream&, std::ostream&), const TempDir& project) {
-    std::ostringstream out, err;
-    const int exitCode = command({project.path().string()}, out, err);
-    return {exitCode, out.str(), err.str()};
+test::CommandRun run(test::CliCommand command, const TempDir& project) {
+    return test::runCommand(command, {project.path().string()});
 }
 
 // A hand-written ParGen.xml holding one value the packet forwarder would refuse.
@@ -41,18 +34,18 @@ TEST_P(RefusedValue, CheckFailsAndCompileNamesItAndChangesNoImage) {
     project.write("bin/bank1.bin", "old bank 1");
     project.write("bin/bank2.bin", "old bank 2");
 
-    const CommandRun check = run(cli::runCheck, project);
+    const test::CommandRun check = run(cli::runCheck, project);
     EXPECT_EQ(check.exitCode, 1);
     EXPECT_NE(check.out.find(GetParam().checkSays), std::string::npos) << check.out;
 
-    const CommandRun compile = run(cli::runCompile, project);
+    const test::CommandRun compile = run(cli::runCompile, project);
     EXPECT_EQ(compile.exitCode, 1);
     EXPECT_TRUE(compile.err.starts_with("velloran-cli: ParGen.xml: " + GetParam().named + " is not"))
         << compile.err;
     EXPECT_EQ(readFile(project.path() / "bin" / "bank1.bin"), "old bank 1");
     EXPECT_EQ(readFile(project.path() / "bin" / "bank2.bin"), "old bank 2");
 
-    const CommandRun conftext = run(cli::runConftext, project);
+    const test::CommandRun conftext = run(cli::runConftext, project);
     EXPECT_EQ(conftext.exitCode, 1);
     EXPECT_EQ(conftext.out, "");
     EXPECT_EQ(conftext.err, compile.err);

@@ -4,6 +4,7 @@
 #include "lorawan/ListMessageNumbers.h"
 #include "lorawan/RuleCsv.h"
 #include "support/CaseName.h"
+#include "support/CommandRun.h"
 #include "support/FailureText.h"
 #include "support/TempDir.h"
 
@@ -17,23 +18,12 @@ namespace velloran {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CommandRun;
 using test::readFile;
+using test::runCommand;
 using test::TempDir;
 
 const fs::path ListProject = fs::path(VELLORAN_TEST_DATA) / "lists";
-
-struct CommandRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-CommandRun run(int (*command)(const cli::Arguments&, std::ostream&, std::ostream&),
-               const cli::Arguments& args) {
-    std::ostringstream out, err;
-    const int exitCode = command(args, out, err);
-    return {exitCode, out.str(), err.str()};
-}
 
 // A project holding the documented example list, its document as the save writes it.
 struct ListFixture {
@@ -49,20 +39,20 @@ TEST(ListRoundTrip, ExportThenImportIntoAnEmptyProjectGivesTheSameDocument) {
     ASSERT_TRUE(Load_Configuration(loaded, source.project.path() / "LoRaWAN_Gateway.xml", true).complete());
     ASSERT_EQ(gatewayDocumentText(loaded), source.document()) << "the example must be as the save writes it";
 
-    const CommandRun devices = run(cli::runDevices, {"export", source.dir()});
+    const CommandRun devices = runCommand(cli::runDevices, {"export", source.dir()});
     ASSERT_EQ(devices.exitCode, 0) << devices.err;
     const TempDir target;
     const fs::path devicesFile = target.write("devices.csv", devices.out);
     const fs::path rulesFile = target.path() / "rules.csv";
-    ASSERT_EQ(run(cli::runRules, {"export", source.dir(), rulesFile.string()}).exitCode, 0);
+    ASSERT_EQ(runCommand(cli::runRules, {"export", source.dir(), rulesFile.string()}).exitCode, 0);
 
     const TempDir empty;
     const CommandRun importedDevices =
-        run(cli::runDevices, {"import", empty.path().string(), devicesFile.string()});
+        runCommand(cli::runDevices, {"import", empty.path().string(), devicesFile.string()});
     EXPECT_EQ(importedDevices.exitCode, 0) << importedDevices.err;
     EXPECT_EQ(importedDevices.out, "0 devices updated, 3 added; the list holds 3 devices\n");
     const CommandRun importedRules =
-        run(cli::runRules, {"import", empty.path().string(), rulesFile.string()});
+        runCommand(cli::runRules, {"import", empty.path().string(), rulesFile.string()});
     EXPECT_EQ(importedRules.exitCode, 0) << importedRules.err;
     EXPECT_EQ(importedRules.out, "The rule lists of 2 devices replaced by 4 rules\n");
     EXPECT_EQ(readFile(empty.path() / "LoRaWAN_Gateway.xml"), source.document());
@@ -70,7 +60,7 @@ TEST(ListRoundTrip, ExportThenImportIntoAnEmptyProjectGivesTheSameDocument) {
 
 TEST(DeviceExport, OurColumnsQuotedWhereNeededAndKeysLeftOutOnRequest) {
     const ListFixture source;
-    const CommandRun run1 = run(cli::runDevices, {"export", source.dir(), "--no-keys"});
+    const CommandRun run1 = runCommand(cli::runDevices, {"export", source.dir(), "--no-keys"});
     ASSERT_EQ(run1.exitCode, 0);
     EXPECT_EQ(
         run1.out,
@@ -86,14 +76,14 @@ TEST(DeviceExport, OurColumnsQuotedWhereNeededAndKeysLeftOutOnRequest) {
 
 TEST(DeviceExport, TheThingsStackColumnsReadBack) {
     const ListFixture source;
-    const CommandRun exported = run(cli::runDevices, {"export", source.dir(), "--format", "tts"});
+    const CommandRun exported = runCommand(cli::runDevices, {"export", source.dir(), "--format", "tts"});
     ASSERT_EQ(exported.exitCode, 0);
     EXPECT_EQ(exported.out.substr(0, exported.out.find("\r\n")),
               "dev_eui;join_eui;name;description;supports_join;app_key;dev_addr;f_nwk_s_int_key;app_s_key;"
               "supports_class_c");
     const TempDir target;
     const fs::path file = target.write("tts.csv", exported.out);
-    ASSERT_EQ(run(cli::runDevices, {"import", target.path().string(), file.string()}).exitCode, 0);
+    ASSERT_EQ(runCommand(cli::runDevices, {"import", target.path().string(), file.string()}).exitCode, 0);
     DeviceList original, imported;
     Load_Configuration(original, source.project.path() / "LoRaWAN_Gateway.xml", true);
     Load_Configuration(imported, target.path() / "LoRaWAN_Gateway.xml", true);
@@ -121,7 +111,8 @@ TEST(DeviceImport, TheThingsStackListImports) {
                    "2B7E151628AED2A6ABF7158809CF4F3C;26011BDA;;;false\n"
                    "meter-7;70B3D57ED0000007;0000000000000001;;EU_863_870_TTN;MAC_V1_0_2;;260B1234;"
                    "000102030405060708090A0B0C0D0E0F;101112131415161718191A1B1C1D1E1F;TRUE\n");
-    const CommandRun imported = run(cli::runDevices, {"import", project.path().string(), file.string()});
+    const CommandRun imported =
+        runCommand(cli::runDevices, {"import", project.path().string(), file.string()});
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
     DeviceList devices;
     Load_Configuration(devices, project.path() / "LoRaWAN_Gateway.xml", true);
@@ -169,7 +160,7 @@ TEST(DeviceImport, MergesByDeviceEuiKeepingRulesAndKeysAndAppendsNewDevices) {
         " 70b3d57ed0000003 ;pump 2;;C;26011BDC;0000000000000001;Over-the-Air Activation [OTAA];x\n"
         "70B3D57ED0000004;\"new; one\";000102030405060708090A0B0C0D0E0F;A;26011BDD;"
         "0000000000000001;Over-the-Air Activation [OTAA];\n");
-    const CommandRun imported = run(cli::runDevices, {"import", project.dir(), file.string()});
+    const CommandRun imported = runCommand(cli::runDevices, {"import", project.dir(), file.string()});
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
     EXPECT_EQ(imported.out, "1 devices updated, 1 added; the list holds 4 devices\n");
     DeviceList before, after;
@@ -192,12 +183,12 @@ TEST(DeviceImport, ReplaceKeepsOnlyTheFilesDevicesAndDryRunWritesNothing) {
         "devices.csv", "DeviceEUI;DeviceName\n70B3D57ED0000003;pump\n70B3D57ED0000001;boiler\n");
     const std::string before = project.document();
     const CommandRun dryRun =
-        run(cli::runDevices, {"import", project.dir(), file.string(), "--replace", "--dry-run"});
+        runCommand(cli::runDevices, {"import", project.dir(), file.string(), "--replace", "--dry-run"});
     EXPECT_EQ(dryRun.exitCode, 0) << dryRun.err;
     EXPECT_EQ(dryRun.out, "2 devices updated, 0 added; the list holds 2 devices\n"
                           "Dry run: LoRaWAN_Gateway.xml was not changed\n");
     EXPECT_EQ(project.document(), before);
-    ASSERT_EQ(run(cli::runDevices, {"import", project.dir(), "--replace", file.string()}).exitCode, 0);
+    ASSERT_EQ(runCommand(cli::runDevices, {"import", project.dir(), "--replace", file.string()}).exitCode, 0);
     DeviceList after;
     Load_Configuration(after, project.project.path() / "LoRaWAN_Gateway.xml", true);
     EXPECT_EQ(savedDeviceCount(after), 2);
@@ -226,6 +217,14 @@ struct RowCase {
     std::vector<std::string> failures; // as the user reads them
 };
 
+// Each refused row as the user reads it: where, then why.
+std::vector<std::string> refusedRows(const ListImport& report) {
+    std::vector<std::string> rows;
+    for (const RowFailure& row : report.rowFailures)
+        rows.push_back(test::englishText(row.where) + test::englishText(row.why));
+    return rows;
+}
+
 class DeviceRowFailures : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(DeviceRowFailures, ListEveryBadRowAndChangeNothing) {
@@ -236,10 +235,7 @@ TEST_P(DeviceRowFailures, ListEveryBadRowAndChangeNothing) {
     ASSERT_TRUE(table) << test::englishText(table.error());
     const auto imported = importDevices(devices, table.value(), "d.csv", false);
     ASSERT_TRUE(imported) << test::englishText(imported.error());
-    std::vector<std::string> failures;
-    for (const RowFailure& row : imported.value().rowFailures)
-        failures.push_back(test::englishText(row.where) + test::englishText(row.why));
-    EXPECT_EQ(failures, GetParam().failures);
+    EXPECT_EQ(refusedRows(imported.value()), GetParam().failures);
     EXPECT_TRUE(std::equal(devices.begin(), devices.end(), before.begin()));
 }
 
@@ -315,15 +311,15 @@ TEST(DeviceImport, QuotedSeparatorAndUnknownColumnsPass) {
 TEST(DeviceImport, AFileOfNeitherFormatIsRefusedWhole) {
     const ListFixture project;
     const fs::path file = project.project.write("other.csv", "EUI;Name\n70B3D57ED0000001;x\n");
-    const CommandRun imported = run(cli::runDevices, {"import", project.dir(), file.string()});
+    const CommandRun imported = runCommand(cli::runDevices, {"import", project.dir(), file.string()});
     EXPECT_EQ(imported.exitCode, 2);
     EXPECT_EQ(imported.err,
               "velloran-cli: " + file.string() + ": the header line has no column DeviceEUI or dev_eui\n");
     const fs::path bad = project.project.write("bad.csv", "DeviceEUI;Name\n\"open\n");
-    EXPECT_EQ(run(cli::runDevices, {"import", project.dir(), bad.string()}).exitCode, 2);
-    EXPECT_EQ(run(cli::runDevices, {"import", project.dir()}).exitCode, 2);
-    EXPECT_EQ(run(cli::runDevices, {"export", project.dir(), "--format"}).exitCode, 2);
-    EXPECT_EQ(run(cli::runDevices, {"export", project.dir(), "--format", "json"}).exitCode, 2);
+    EXPECT_EQ(runCommand(cli::runDevices, {"import", project.dir(), bad.string()}).exitCode, 2);
+    EXPECT_EQ(runCommand(cli::runDevices, {"import", project.dir()}).exitCode, 2);
+    EXPECT_EQ(runCommand(cli::runDevices, {"export", project.dir(), "--format"}).exitCode, 2);
+    EXPECT_EQ(runCommand(cli::runDevices, {"export", project.dir(), "--format", "json"}).exitCode, 2);
 }
 
 const std::string RuleHeader = "DeviceEUI;Direction;Enable;Port;StartTest;LenTest;HexTest;ValueTest;StartBit;"
@@ -334,7 +330,7 @@ TEST(RuleImport, ReplacesTheListsOfTheDevicesNamedOnly) {
     const fs::path file =
         project.project.write("rules.csv", RuleHeader + "70b3d57ed0000003;downlink;Y;9;;;;;0;2;30;;N;Y;N;\n" +
                                                "70B3D57ED0000003;UpLink;;8;;;;;0;2;40;copied;;;;\n");
-    const CommandRun imported = run(cli::runRules, {"import", project.dir(), file.string()});
+    const CommandRun imported = runCommand(cli::runRules, {"import", project.dir(), file.string()});
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
     DeviceList before, after;
     Load_Configuration(before, ListProject / "LoRaWAN_Gateway.xml", true);
@@ -366,10 +362,7 @@ TEST_P(RuleRowFailures, ListEveryBadRowAndChangeNothing) {
     ASSERT_TRUE(table) << test::englishText(table.error());
     const auto imported = importRules(devices, table.value(), "r.csv", true);
     ASSERT_TRUE(imported) << test::englishText(imported.error());
-    std::vector<std::string> failures;
-    for (const RowFailure& row : imported.value().rowFailures)
-        failures.push_back(test::englishText(row.where) + test::englishText(row.why));
-    EXPECT_EQ(failures, GetParam().failures);
+    EXPECT_EQ(refusedRows(imported.value()), GetParam().failures);
     EXPECT_TRUE(std::equal(devices.begin(), devices.end(), before.begin()));
 }
 

@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "common/ReliabilityMessages.h"
 #include "support/CaseName.h"
+#include "support/CommandRun.h"
 #include "support/FailureText.h"
 #include "support/TempDir.h"
 #include "update/UpdateMessages.h"
@@ -171,16 +172,8 @@ TEST(JobFile, UnwritableJobFileIsAFailure) {
 }
 
 // velloran-cli job: the window's job from the command line.
-struct CommandRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-CommandRun job(const cli::Arguments& args) {
-    std::ostringstream out, err;
-    const int exitCode = cli::runJob(args, out, err);
-    return {exitCode, out.str(), err.str()};
+test::CommandRun job(const cli::Arguments& args) {
+    return test::runCommand(cli::runJob, args);
 }
 
 // Runs with the test's folder as the working folder, so that relative paths are relative to it.
@@ -197,8 +190,8 @@ TEST(JobCommand, WritesTheWindowsJobWithAbsolutePaths) {
     const UpdateFiles files;
     const InFolder inFolder(files.dir.path());
     const fs::path output = files.dir.path() / "job.xml";
-    const CommandRun run = job({"PROJECTS/Plant", "--address", "172.16.254.1", "--option", "configuration",
-                                "--no-read-back", "--output", output.string()});
+    const test::CommandRun run = job({"PROJECTS/Plant", "--address", "172.16.254.1", "--option",
+                                      "configuration", "--no-read-back", "--output", output.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, output.string() + "\n");
     EXPECT_EQ(outlineOfText(readFile(output)),
@@ -229,7 +222,7 @@ TEST(JobCommand, RefusesWhatTheWindowWouldNotWrite) {
         {{project, "--address"}, 2, "Usage: velloran-cli job"},
     };
     for (const auto& row : rows) {
-        const CommandRun run = job(row.args);
+        const test::CommandRun run = job(row.args);
         EXPECT_EQ(run.exitCode, row.exitCode) << row.message;
         EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
