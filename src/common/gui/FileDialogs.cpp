@@ -27,8 +27,9 @@ std::optional<FileDialogs::SaveChoice> QtFileDialogs::saveFile(QWidget* parent, 
     dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return SaveChoice{dialog.selectedFiles().front(),
-                      static_cast<int>(filters.indexOf(dialog.selectedNameFilter()))};
+    // a platform dialog may report its filter in words of its own: the first one then stands
+    const auto filter = filters.indexOf(dialog.selectedNameFilter());
+    return SaveChoice{dialog.selectedFiles().front(), filter < 0 ? 0 : static_cast<int>(filter)};
 }
 
 } // namespace velloran

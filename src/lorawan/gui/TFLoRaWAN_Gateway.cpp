@@ -164,7 +164,6 @@ void TFLoRaWAN_Gateway::FormCreate() {
     layout->addWidget(buildButtons());
     connect(qApp, &QApplication::focusChanged, this, &TFLoRaWAN_Gateway::focusChanged);
     buildListMenu();
-    mapWindow_ = new TFData_Area_Map(messages_, boxes_, files_, this);
     WindowTexts::add(this, [this] { Set_Lang(); });
     Set_Lang();
 }
@@ -488,6 +487,9 @@ void TFLoRaWAN_Gateway::showDataAreaMap() {
     auto map = compiler::Data_Area_Map(state_.run.Project_Dir, gatewayDocumentText(editor_.shownRecords()));
     if (!map)
         return boxes_.error(this, text(messages_, map.error()));
+    // made on first use: most sessions never open it
+    if (!mapWindow_)
+        mapWindow_ = new TFData_Area_Map(messages_, boxes_, files_, this);
     mapWindow_->showMap(std::move(map.value()), state_.run.Project_Dir);
 }
 
