@@ -17,6 +17,7 @@
 #include <io.h>
 #include <share.h>
 #else
+#include <sys/file.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
@@ -94,6 +95,11 @@ std::error_code exchangeFolders(const fs::path&, const fs::path&) {
     return std::make_error_code(std::errc::function_not_supported);
 }
 
+// A folder handle cannot be locked here: two saves of one folder at the same moment are not kept apart.
+int lockFolderSaves(const fs::path&) {
+    return -1;
+}
+
 #else
 
 int openNewFile(const fs::path& path) {
@@ -156,6 +162,16 @@ std::error_code exchangeFolders(const fs::path& first, const fs::path& second) {
     errno = ENOSYS;
 #endif
     return result == 0 ? std::error_code() : lastError();
+}
+
+// Saves of the folders of one parent take turns, between threads and between programs: a save that
+// carries a folder's other files while another save exchanges and removes that folder would lose them.
+// The lock is the parent folder's own, so nothing is left behind; it ends when the descriptor closes.
+int lockFolderSaves(const fs::path& parent) {
+    const int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd >= 0 && ::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    return fd;
 }
 
 #endif
@@ -443,6 +459,7 @@ Result<void> writeFileAtomically(const fs::path& path, std::string_view bytes, c
 Result<void> replaceFilesTogether(const fs::path& folder, const std::vector<FileContent>& files,
                                   const SaveSeams& seams) {
     const FolderSave save{folder, files, seams};
+    const FileDescriptor turn(lockFolderSaves(folder.parent_path()));
     std::error_code error;
     const fs::file_status status = fs::symlink_status(folder, error);
     if (fs::is_symlink(status))
