@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 #include "common/MessageNumbers.h"
 #include "common/ReliabilityMessages.h"
+#include "lorawan/GatewayMessageNumbers.h"
 #include "text/Messages.h"
 
 #include <algorithm>
@@ -11,9 +12,11 @@ namespace {
 
 // An input that is missing, cannot be read or is not well-formed: not a refusal of what it says.
 bool isUnreadableInput(int message) {
-    constexpr int UnreadableEntries[] = {msg::CannotRead,   msg::ProjectFolderMissing, msg::CannotReadBecause,
-                                         msg::ReadFolder,   msg::ReadNotRegularFile,   msg::ReadDanglingLink,
-                                         msg::FileTooLarge, msg::ZeroByteInDocument};
+    constexpr int UnreadableEntries[] = {
+        msg::CannotRead,           msg::ProjectFolderMissing, msg::CannotReadBecause,
+        msg::ReadFolder,           msg::ReadNotRegularFile,   msg::ReadDanglingLink,
+        msg::FileTooLarge,         msg::ZeroByteInDocument,   msg::DeviceAttributeMissing,
+        msg::RuleAttributeMissing, msg::DeviceElementMissing, msg::ElementMissing};
     return (message >= msg::XmlStatusFirst && message <= msg::XmlStatusLast) ||
            std::ranges::find(UnreadableEntries, message) != std::end(UnreadableEntries);
 }

@@ -4,6 +4,7 @@
 #include "lorawan/GatewayDocument.h"
 #include "lorawan/ListMessageNumbers.h"
 #include "lorawan/RuleCsv.h"
+#include "params/ParGenDocument.h"
 #include "text/Messages.h"
 
 #include <algorithm>
@@ -56,6 +57,7 @@ bool has(const Words& words, std::string_view option) {
 struct Project {
     fs::path dir;
     bool modeMaster = true;
+    Rx2List rx2List; // the band's, which a device's RX2 data rate is one of
     DeviceList devices;
 
     fs::path gatewayFile() const { return dir / "LoRaWAN_Gateway.xml"; }
@@ -69,7 +71,13 @@ std::unique_ptr<Project> openProject(const fs::path& dir, std::ostream& err) {
     }
     auto project = std::make_unique<Project>();
     project->dir = dir;
-    project->modeMaster = Is_a_Master(dir / "ParGen.xml");
+    const ParGenLoad parameters = loadParGen(dir / "ParGen.xml");
+    if (parameters.parseError) {
+        printFailure(err, *parameters.parseError);
+        return nullptr;
+    }
+    project->modeMaster = isGatewayMode(parameters.record);
+    project->rx2List = rx2ListForBand(bandText(parameters.record));
     const GatewayLoad load =
         Load_Configuration(project->devices, project->gatewayFile(), project->modeMaster);
     if (load.complete())
@@ -148,7 +156,8 @@ int importDevicesCommand(const Words& words, std::ostream& out, std::ostream& er
     auto table = readCsvFile(file, err);
     if (!table)
         return ExitUsageOrUnreadable;
-    const auto imported = importDevices(project->devices, *table, file, has(words, "--replace"));
+    const auto imported =
+        importDevices(project->devices, *table, file, {project->rx2List, has(words, "--replace")});
     const ListImport report = imported ? imported.value() : ListImport{};
     return finishImport(imported, *project, file, has(words, "--dry-run"),
                         Failure{msg::ListDevicesImported, {report.updated, report.added, report.devices}},

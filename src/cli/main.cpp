@@ -67,7 +67,7 @@ constexpr Command kCommands[] = {
      "the data-area bytes and registers each rule writes or reads",
      "Lists, for every enabled rule of every enabled device, the bytes of the 1536-byte data area it\n"
      "writes (uplink) or reads (downlink), with its 16-bit register, and where the diagnostic area\n"
-     "starts. Warns of uplink rules that write the same bytes and of rules past the area's end.\n"
+     "starts. Warns of uplink rules that write the same bytes.\n"
      "\n"
      "  --csv      the register list as CSV, for the PLC programmer\n"
      "  --strict   exit 1 when there is any warning\n"

@@ -9,8 +9,6 @@ inline constexpr int CannotRead = 2001;         // "Cannot read \"%s\""
 inline constexpr int CannotCreateFolder = 2002; // "Cannot create the folder \"%s\": %s"
 inline constexpr int ProjectFolderMissing = 2003;
 inline constexpr int Bank2TooLarge = 2004;
-inline constexpr int RuleNumberMissing = 2005;       // device, direction, rule, attribute
-inline constexpr int RuleNotWholeNumber = 2006;      // device, direction, rule, attribute, value
 inline constexpr int ParameterFileUnreadable = 2007; // first line of the box
 inline constexpr int DefaultsShownUntilOK = 2008;    // its last line
 inline constexpr int FileUnreadableAtOpening = 2009; // "%s could not be read when this window opened."
@@ -19,5 +17,18 @@ inline constexpr int CannotStart = 2011; // "Cannot start \"%s\": %s", the progr
 // 2050 + pugixml's parse status: "%s, line %d, column %d: " and why the document is not well-formed
 inline constexpr int XmlStatusFirst = 2050;
 inline constexpr int XmlStatusLast = 2066;
+
+// Values the documents hold that no project may carry, judged alike by the editors, check and
+// compile (2700-2749)
+inline constexpr int ElementNotInList = 2700;       // element, text, the accepted texts
+inline constexpr int DeviceNameTooLong = 2701;      // the most characters
+inline constexpr int EndNodeHexTooLong = 2702;      // element, text, the most digits
+inline constexpr int ActivationNotInList = 2703;    // device, the accepted texts
+inline constexpr int ClassNotInList = 2704;         // device, text, the accepted texts
+inline constexpr int Rx2NotInList = 2705;           // device, text, the accepted texts
+inline constexpr int DuplicateDeviceEUI = 2706;     // device, EUI, the earlier device
+inline constexpr int DuplicateDeviceAddress = 2707; // device, address, the earlier device
+inline constexpr int StartTestOutOfRange = 2708;    // device, rule, highest
+inline constexpr int LenTestOutOfRange = 2709;      // device, rule, highest
 
 } // namespace velloran::msg

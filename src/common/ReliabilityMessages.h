@@ -17,9 +17,7 @@ inline constexpr int FilesUnchanged = 2113;     // file, the system's reason, fo
 inline constexpr int EarlierFilesAside =
     2114;                                 // file, the system's reason, folder, where the earlier files are
 inline constexpr int FolderIsLink = 2115; // folder
-inline constexpr int DevicesPastLimit = 2120;     // devices, the most a project holds
-inline constexpr int RulesPastLimit = 2121;       // device, rules, direction, the most a list holds
-inline constexpr int RuleNumberOutOfRange = 2122; // device, direction, rule, attribute, value, low, high
-inline constexpr int Bank2TextTooLarge = 2123;    // image size, room, text size
+inline constexpr int DevicesPastLimit = 2120; // devices, the most a project holds
+inline constexpr int RulesPastLimit = 2121;   // device, rules, direction, the most a list holds
 
 } // namespace velloran::msg

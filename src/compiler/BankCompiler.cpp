@@ -8,32 +8,32 @@
 #include "compiler/Bank2Writer.h"
 #include "compiler/ConcentratorText.h"
 #include "compiler/ParameterReader.h"
+#include "lorawan/GatewayDocument.h"
+#include "lorawan/GatewayMessageNumbers.h"
+#include "lorawan/GatewayValidation.h"
+#include "params/ParGenDocument.h"
+#include "params/ParGenValidation.h"
 
-#include <memory>
+#include <iterator>
 #include <utility>
 
 namespace velloran::compiler {
 namespace {
 
-using Document = std::unique_ptr<pugi::xml_document>;
-
-// A missing document is null and reads as an empty one; one that cannot be read or is not
-// well-formed stops the compilation.
-Result<Document> loadDocument(const std::filesystem::path& path) {
-    LoadedXml loaded = loadXmlFile(path);
-    if (loaded.parseError)
-        return *loaded.parseError;
-    return std::move(loaded.document);
+// The configuration text has a few kilobytes at most (the server texts are checked), so only devices,
+// rules and test values fill the image.
+Failure tooLarge(std::uint64_t size) {
+    return Failure{msg::Bank2TooLarge, {static_cast<std::int64_t>(size), std::int64_t{Bank2Capacity}}};
 }
 
-// Names the configuration text when it outweighs the devices, rules and test values together: its
-// network server texts come from ParGen.xml as written.
-Failure tooLarge(std::uint64_t size, std::size_t textBytes) {
-    const auto imageBytes = static_cast<std::int64_t>(size);
-    if (textBytes > size - textBytes)
-        return Failure{msg::Bank2TextTooLarge,
-                       {imageBytes, std::int64_t{Bank2Capacity}, static_cast<std::int64_t>(textBytes)}};
-    return Failure{msg::Bank2TooLarge, {imageBytes, std::int64_t{Bank2Capacity}}};
+// The editor reads the first entries of a list longer than its table; no step compiles such a list.
+Failure pastLimit(Failure cut) {
+    cut.message = cut.message == msg::TooManyDevices ? msg::DevicesPastLimit : msg::RulesPastLimit;
+    return cut;
+}
+
+void append(std::vector<Failure>& to, std::vector<Failure> more) {
+    std::ranges::move(more, std::back_inserter(to));
 }
 
 } // namespace
@@ -41,11 +41,9 @@ Failure tooLarge(std::uint64_t size, std::size_t textBytes) {
 BankCompiler::BankCompiler(std::filesystem::path projectDir) : projectDir_(std::move(projectDir)) {}
 
 Result<CompiledBanks> BankCompiler::compile() {
-    if (auto read = readParameterDocument(); !read)
+    if (auto read = judged(); !read)
         return read.error();
-    record_.put(Bank2LoadAddressField, Bank2LoadAddress);
-    if (auto read = readGatewayRulesDocument(); !read)
-        return read.error();
+    readRecords();
     auto bank2 = bank2Image();
     if (!bank2)
         return bank2.error();
@@ -53,53 +51,86 @@ Result<CompiledBanks> BankCompiler::compile() {
     return CompiledBanks{record_.bytes(), std::move(bank2.value())};
 }
 
-Result<std::vector<std::string>> BankCompiler::configurationText() {
-    if (auto read = readParameterDocument(); !read)
-        return read.error();
-    return buildConfigurationText(settings_, infos_.Freq_SubBand);
+Result<std::vector<Failure>> BankCompiler::check() {
+    if (auto loaded = read(); !loaded)
+        return loaded.error();
+    auto failures = refusals();
+    if (failures.empty()) {
+        readRecords();
+        if (auto bank2 = bank2Image(); !bank2)
+            failures.push_back(bank2.error());
+    }
+    return failures;
 }
 
-Result<void> BankCompiler::readParameterDocument() {
-    std::error_code error;
-    if (!std::filesystem::is_directory(projectDir_, error))
-        return Failure{msg::ProjectFolderMissing, {projectDir_.string()}};
-    const auto document = loadDocument(projectDir_ / "ParGen.xml");
-    if (!document)
-        return document.error();
-    const Document& parameters = document.value();
-    const pugi::xml_node root = parameters ? firstNode(*parameters) : pugi::xml_node();
-    readParameters(root, record_, settings_, infos_);
-    if (auto refused = refusedForwarderSettings(root, settings_); !refused.empty())
-        return refused.front();
-    return {};
+Result<std::vector<std::string>> BankCompiler::configurationText() {
+    if (auto read = judged(); !read)
+        return read.error();
+    readParameters(parameters_, record_, settings_, infos_);
+    return buildConfigurationText(settings_, infos_.Freq_SubBand);
 }
 
 Result<void> BankCompiler::readDocuments(GatewayRulesOrigins& origins,
                                          const pugi::xml_document* gatewayDocument) {
-    if (auto read = readParameterDocument(); !read)
+    if (auto read = judged(gatewayDocument); !read)
         return read;
-    if (gatewayDocument)
-        return readGatewayRules(*gatewayDocument, &origins);
-    return readGatewayRulesDocument(&origins);
+    readRecords(&origins);
+    return {};
 }
 
-Result<void> BankCompiler::readGatewayRulesDocument(GatewayRulesOrigins* origins) {
-    const auto document = loadDocument(projectDir_ / "LoRaWAN_Gateway.xml");
-    if (!document)
-        return document.error();
-    const Document& rules = document.value();
-    return readGatewayRules(rules ? pugi::xml_node(*rules) : pugi::xml_node(), origins);
+Result<void> BankCompiler::read(const pugi::xml_document* gatewayDocument) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(projectDir_, error))
+        return Failure{msg::ProjectFolderMissing, {projectDir_.string()}};
+    ParGenLoad parGen = loadParGen(projectDir_ / "ParGen.xml");
+    if (parGen.parseError)
+        return *parGen.parseError;
+    parameters_ = std::move(parGen.record);
+    unreadableValues_ = std::move(parGen.refused);
+    const bool gatewayMode = isGatewayMode(parameters_);
+    const GatewayLoad gateway =
+        gatewayDocument ? loadGatewayDocument(devices_, gatewayDocument, gatewayMode)
+                        : Load_Configuration(devices_, projectDir_ / "LoRaWAN_Gateway.xml", gatewayMode);
+    if (gateway.parseError)
+        return *gateway.parseError;
+    if (gateway.stopped)
+        return *gateway.stopped;
+    gatewayDocumentFound_ = gateway.found;
+    for (const Failure& cut : gateway.cut)
+        pastLimits_.push_back(pastLimit(cut));
+    return {};
 }
 
-Result<void> BankCompiler::readGatewayRules(pugi::xml_node document, GatewayRulesOrigins* origins) {
-    return compiler::readGatewayRules(document, settings_, infos_, origins);
+std::vector<Failure> BankCompiler::refusals() const {
+    std::vector<Failure> failures = unreadableValues_;
+    append(failures, allCheckFailures(parameters_));
+    append(failures, pastLimits_);
+    append(failures, allGatewayCheckFailures(devices_, isGatewayMode(parameters_),
+                                             rx2ListForBand(bandText(parameters_))));
+    return failures;
+}
+
+Result<void> BankCompiler::judged(const pugi::xml_document* gatewayDocument) {
+    if (auto loaded = read(gatewayDocument); !loaded)
+        return loaded;
+    if (auto failures = refusals(); !failures.empty())
+        return failures.front();
+    return {};
+}
+
+// Without a rules document there is no device, whatever the mode.
+void BankCompiler::readRecords(GatewayRulesOrigins* origins) {
+    readParameters(parameters_, record_, settings_, infos_);
+    record_.put(Bank2LoadAddressField, Bank2LoadAddress);
+    if (gatewayDocumentFound_)
+        readGatewayRules(devices_, settings_, infos_, origins);
 }
 
 Result<std::string> BankCompiler::bank2Image() {
     const std::string textArea =
         configurationTextArea(buildConfigurationText(settings_, infos_.Freq_SubBand));
     if (const std::uint64_t size = bank2Size(infos_, textArea.size()); size > Bank2Capacity)
-        return tooLarge(size, textArea.size());
+        return tooLarge(size);
     assignAddresses(infos_, Bank2LoadAddress);
     return writeBank2(infos_, textArea, Bank2LoadAddress);
 }

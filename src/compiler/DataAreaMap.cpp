@@ -126,12 +126,6 @@ Failure overlapWarning(const MapEntry& earlier, const MapEntry& later, const TLo
                     later.firstByte, later.lastByte(), laterRule.port}};
 }
 
-Failure pastEndWarning(const MapEntry& entry) {
-    return Failure{msg::MapPastEnd,
-                   {entry.deviceRow, std::string(entry.direction()), entry.ruleRow, entry.firstByte,
-                    entry.lastByte(), DataAreaSize - 1}};
-}
-
 // For each rule (by index into the rule list): the first earlier uplink rule it conflicts with, and
 // whether it conflicts with any, earlier or later.
 struct Conflicts {
@@ -162,8 +156,6 @@ void addWarnings(const std::vector<TLoRaWAN_Rule>& rules, DataAreaMap& map) {
     for (std::size_t i = 0; i < map.entries.size(); ++i) {
         MapEntry& entry = map.entries[i];
         entry.overlaps = conflicts.any[i];
-        if (entry.byteCount > 0 && entry.lastByte() >= DataAreaSize)
-            map.warnings.push_back(pastEndWarning(entry));
         if (const int earlier = conflicts.earlier[i]; earlier != NoRule)
             map.warnings.push_back(
                 overlapWarning(map.entries[static_cast<std::size_t>(earlier)], entry, rules[i]));

@@ -34,7 +34,8 @@ struct DataAreaMap {
     int diagnosticStart = 0;       // first byte of the diagnostic area
     std::vector<MapEntry> entries; // by first byte, then in the order of the image's rule table
     // Uplink rules that write the same bytes (of different devices, or of one device on the same port
-    // with the same test, so that one frame triggers both), and rules reaching past the area's end.
+    // with the same test, so that one frame triggers both). A rule past the area's end does not
+    // compile, so it has no place on the map.
     std::vector<Failure> warnings;
 };
 

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "common/Result.h"
 #include "compiler/TLoRaWAN_Infos.h"
 #include "compiler/TLoRaWAN_ParGenl.h"
-
-#include <pugixml.hpp>
+#include "lorawan/GatewayRecords.h"
 
 #include <string>
 #include <vector>
@@ -26,18 +24,11 @@ struct GatewayRulesOrigins {
     std::vector<RuleOrigin> rules;     // one per entry of Rules_List
 };
 
-// Appends the devices of LoRaWAN_Gateway.xml that compile (in gateway mode the enabled ones, in
-// end-node mode every one, with the converter's own identity) and their enabled rules to `infos`.
-// A null document gives no device. An enabled rule whose StartBit, NumberBits, PositionBit or, for a
-// downlink, Port is not a whole number, or whose number does not fit its image field, stops the
-// reading with an Error naming device, rule and attribute by the numbers the installer sees; so does
-// a document beyond the limits below. With `origins`, records where each compiled device and rule
-// came from.
-// Refuses a document holding more devices, or more rules in one list of a device, than a project
-// can have (enabled or not); a null document is within them.
-Result<void> checkGatewayRulesLimits(pugi::xml_node document);
-
-Result<void> readGatewayRules(pugi::xml_node document, const TLoRaWAN_ParGenl& settings,
-                              TLoRaWAN_Infos& infos, GatewayRulesOrigins* origins = nullptr);
+// Appends the devices the editor's records hold that compile (in gateway mode the enabled ones, in
+// end-node mode the first, with the converter's own identity) and their enabled rules to `infos`.
+// The records must have passed validation: their numbers are read as validation read them. With
+// `origins`, records where each compiled device and rule came from.
+void readGatewayRules(const DeviceList& devices, const TLoRaWAN_ParGenl& settings, TLoRaWAN_Infos& infos,
+                      GatewayRulesOrigins* origins = nullptr);
 
 } // namespace velloran::compiler

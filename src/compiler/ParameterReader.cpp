@@ -1,19 +1,18 @@
 #include "compiler/ParameterReader.h"
 
 #include "common/Defaults.h"
-#include "common/Utf.h"
-#include "common/XmlFile.h"
+#include "common/IntegerText.h"
 #include "compiler/Bank2Layout.h"
 #include "compiler/Conversions.h"
-#include "compiler/RadioBand.h"
-#include "params/NetworkServerRules.h"
+#include "params/ModbusSlaveLists.h"
 #include "params/RadioLists.h"
 
-#include <algorithm>
 #include <array>
 
 namespace velloran::compiler {
 namespace {
+
+using R = ParGenRecord;
 
 constexpr ImageField ModbusSlaveId = fieldNamed(Bank1Layout, "modbus_slave_id");
 constexpr ImageField EthernetIp = fieldNamed(Bank1Layout, "ethernet_ip");
@@ -30,185 +29,131 @@ constexpr ImageField SecondaryDns = fieldNamed(Bank1Layout, "secondary_dns");
 constexpr ImageField PrimaryDns = fieldNamed(Bank1Layout, "primary_dns");
 constexpr ImageField FormatVersion = fieldNamed(Bank1Layout, "format_version");
 
-// The device name field keeps its last byte zero, so the converter always finds the name's end.
-constexpr std::size_t DeviceNameCharacters = 31;
 constexpr std::uint32_t NoGateway = 0xFFFFFFFF;
 constexpr std::uint32_t DataBits = 8;
+constexpr int NoSubBand = 1; // what the image carries for a band without sub-bands and none chosen
 
-// Baud rates in bit/s by the index the editor stores; any other index runs at 9600.
-constexpr auto BaudRates =
-    std::to_array<std::uint32_t>({1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200});
-constexpr std::uint32_t FallbackBaudRate = 9600;
+using Octets = std::array<std::string R::*, 4>;
+constexpr Octets EthernetIpOctets{&R::Ethernet_IP1, &R::Ethernet_IP2, &R::Ethernet_IP3, &R::Ethernet_IP4};
+constexpr Octets SubnetMaskOctets{&R::Ethernet_SM1, &R::Ethernet_SM2, &R::Ethernet_SM3, &R::Ethernet_SM4};
+constexpr Octets GatewayOctets{&R::Ethernet_GAT1, &R::Ethernet_GAT2, &R::Ethernet_GAT3, &R::Ethernet_GAT4};
+constexpr Octets PrimaryDnsOctets{&R::Eth_Conn_Primary_DNS1, &R::Eth_Conn_Primary_DNS2,
+                                  &R::Eth_Conn_Primary_DNS3, &R::Eth_Conn_Primary_DNS4};
+constexpr Octets SecondaryDnsOctets{&R::Eth_Conn_Secondary_DNS1, &R::Eth_Conn_Secondary_DNS2,
+                                    &R::Eth_Conn_Secondary_DNS3, &R::Eth_Conn_Secondary_DNS4};
 
-// Four elements, one octet each, with their defaults.
-struct OctetElements {
-    std::array<const char*, 4> names;
-    std::array<std::int32_t, 4> defaults;
-};
+// A validated number; validation has refused every text this would read as 0 by mistake.
+std::uint32_t number(const std::string& text) {
+    return static_cast<std::uint32_t>(parseInteger(text, IntegerWidth::Bits64).value_or(0));
+}
 
-constexpr OctetElements EthernetIpElements{{"Ethernet_IP1", "Ethernet_IP2", "Ethernet_IP3", "Ethernet_IP4"},
-                                           {192, 168, 0, 10}};
-constexpr OctetElements SubnetMaskElements{{"Ethernet_SM1", "Ethernet_SM2", "Ethernet_SM3", "Ethernet_SM4"},
-                                           {255, 255, 255, 0}};
-constexpr OctetElements GatewayElements{{"Ethernet_GAT1", "Ethernet_GAT2", "Ethernet_GAT3", "Ethernet_GAT4"},
-                                        {192, 168, 0, 1}};
-constexpr OctetElements PrimaryDnsElements{
-    {"Eth_Conn_Primary_DNS1", "Eth_Conn_Primary_DNS2", "Eth_Conn_Primary_DNS3", "Eth_Conn_Primary_DNS4"},
-    {8, 8, 8, 8}};
-constexpr OctetElements SecondaryDnsElements{{"Eth_Conn_Secondary_DNS1", "Eth_Conn_Secondary_DNS2",
-                                              "Eth_Conn_Secondary_DNS3", "Eth_Conn_Secondary_DNS4"},
-                                             {8, 8, 4, 4}};
+// Octets A.B.C.D as 0xAABBCCDD.
+std::uint32_t octets(const R& p, const Octets& fields) {
+    std::uint32_t value = 0;
+    for (const auto field : fields)
+        value = (value << 8) | number(p.*field);
+    return value;
+}
 
-// The element texts of one document, each looked up on its own.
-class Elements {
-public:
-    explicit Elements(pugi::xml_node root) : root_(root) {}
+std::uint8_t indexByte(int index) {
+    return static_cast<std::uint8_t>(index < 0 ? 0 : index);
+}
 
-    std::optional<std::string> text(const char* name) const { return childText(root_, name); }
-    std::string textOr(const char* name, std::string_view fallback) const {
-        return text(name).value_or(std::string(fallback));
-    }
-    bool is(const char* name, std::string_view exactly) const { return text(name) == exactly; }
-    std::string upperTrimmedText(const char* name) const { return upperTrimmed(text(name).value_or("")); }
-    std::int32_t number(const char* name, std::int32_t fallback) const {
-        const auto value = text(name);
-        return numberWithDefault(value ? std::optional<std::string_view>(*value) : std::nullopt, fallback);
-    }
-    // Octets A.B.C.D as 0xAABBCCDD, each number keeping its low 8 bits.
-    std::uint32_t octets(const OctetElements& elements) const {
-        std::uint32_t value = 0;
-        for (std::size_t i = 0; i < 4; ++i)
-            value = (value << 8) |
-                    (static_cast<std::uint32_t>(number(elements.names[i], elements.defaults[i])) & 0xFF);
-        return value;
-    }
-    template <std::size_t N> std::array<std::uint8_t, N> hexBytes(const char* name, ByteOrder order) const {
-        std::array<std::uint8_t, N> bytes{};
-        storeHexText(text(name).value_or(""), bytes, order);
-        return bytes;
-    }
-
-private:
-    pugi::xml_node root_;
-};
-
-void readEthernetConnection(const Elements& elements, ParameterRecord& record) {
+void readEthernetConnection(const R& p, ParameterRecord& record) {
     record.putBytes(FormatVersion, DocumentVersion);
-    record.putBytes(DeviceName,
-                    characterBytes(elements.text("Eth_Conn_Device_Name").value_or(""), DeviceNameCharacters));
-    record.put(NetworkFlags, elements.is("Eth_Conn_DHCP_Cable", "1") ? NetworkFlagDhcpCable : 0);
-    if (elements.is("Eth_Conn_Enable_DNS", "1")) {
-        record.putOctets(PrimaryDns, elements.octets(PrimaryDnsElements));
-        record.putOctets(SecondaryDns, elements.octets(SecondaryDnsElements));
+    record.putBytes(DeviceName, characterBytes(p.Eth_Conn_Device_Name, DeviceNameCharacters));
+    record.put(NetworkFlags, p.Eth_Conn_DHCP_Cable ? NetworkFlagDhcpCable : 0);
+    if (p.Eth_Conn_Enable_DNS) {
+        record.putOctets(PrimaryDns, octets(p, PrimaryDnsOctets));
+        record.putOctets(SecondaryDns, octets(p, SecondaryDnsOctets));
     }
 }
 
-static_assert(LoRaWAN_RF_Band_Items.size() == AS923 + 1);
-
-std::int32_t bandNumber(const std::optional<std::string>& text) {
-    const auto found = std::ranges::find(LoRaWAN_RF_Band_Items, text.value_or(""));
-    return found == LoRaWAN_RF_Band_Items.end()
-               ? EU868
-               : static_cast<std::int32_t>(found - LoRaWAN_RF_Band_Items.begin());
+void readGatewayServer(const R& p, TLoRaWAN_ParGenl& settings) {
+    settings.Server_Add = p.LoRaWAN_Server_Address;
+    settings.Server_Port_Up = p.LoRaWAN_Server_Port_Up;
+    settings.Server_Port_Down = p.LoRaWAN_Server_Port_Down;
+    settings.KA_Interval = p.LoRaWAN_KeepAlive_Interval;
 }
 
-// The element's number before the header keeps its low 8 bits.
-std::int32_t subBandNumber(const Elements& elements) {
-    return elements.number("LoRaWAN_Frequency_Sub_Band", 1);
+template <std::size_t N> std::array<std::uint8_t, N> hexBytes(const std::string& text, ByteOrder order) {
+    std::array<std::uint8_t, N> bytes{};
+    storeHexText(text, bytes, order);
+    return bytes;
 }
 
-void readGatewayServer(const Elements& elements, TLoRaWAN_ParGenl& settings) {
-    settings.Server_Add = elements.textOr("LoRaWAN_Server_Address", DefaultNetworkServer);
-    settings.Server_Port_Up = elements.textOr("LoRaWAN_Server_Port_Up", DefaultServerPort);
-    settings.Server_Port_Down = elements.textOr("LoRaWAN_Server_Port_Down", DefaultServerPort);
-    settings.KA_Interval = elements.textOr("LoRaWAN_KeepAlive_Interval", "10");
-}
-
-void readEndNode(const Elements& elements, TLoRaWAN_ParGenl& settings, TLoRaWAN_Infos& infos) {
-    settings.Server_Add = DefaultNetworkServer;
-    settings.Server_Port_Up = DefaultServerPort;
-    settings.Server_Port_Down = DefaultServerPort;
-    settings.KA_Interval = "10";
-    infos.Adaptive_DataRate = static_cast<std::uint8_t>(elements.number("LoRaWAN_Adaptive_DataRate", 0));
-    infos.Transmission_Type = elements.is("LoRaWAN_Transmission_Type", "Confirmed") ? 1 : 0;
-    settings.JoinEUI = elements.hexBytes<8>("LoRaWAN_Join_EUI", ByteOrder::LeastSignificantFirst);
-    settings.Activation_method =
-        elements.upperTrimmedText("LoRaWAN_Activation_Method") == upperTrimmed(OverTheAirActivation) ? 1 : 0;
+// The converter is itself the end device: its identity and the default server, whatever the
+// document names.
+void readEndNode(const R& p, TLoRaWAN_ParGenl& settings, TLoRaWAN_Infos& infos) {
+    const ParGenRecord defaults;
+    readGatewayServer(defaults, settings);
+    infos.Adaptive_DataRate = p.LoRaWAN_Adaptive_DataRate ? 1 : 0;
+    infos.Transmission_Type = indexByte(p.LoRaWAN_Transmission_Type);
+    settings.JoinEUI = hexBytes<8>(p.LoRaWAN_Join_EUI, ByteOrder::LeastSignificantFirst);
+    settings.Activation_method = indexByte(p.LoRaWAN_Activation_Method);
     if (settings.Activation_method == 1) {
-        settings.AppKey = elements.hexBytes<16>("LoRaWAN_Application_Key", ByteOrder::Written);
+        settings.AppKey = hexBytes<16>(p.LoRaWAN_Application_Key, ByteOrder::Written);
     } else {
-        settings.Dev_Address =
-            elements.hexBytes<4>("LoRaWAN_Device_Address", ByteOrder::LeastSignificantFirst);
-        settings.NwkSKey = elements.hexBytes<16>("LoRaWAN_Network_Session_Key", ByteOrder::Written);
-        settings.AppSKey = elements.hexBytes<16>("LoRaWAN_Application_Session_Key", ByteOrder::Written);
+        settings.Dev_Address = hexBytes<4>(p.LoRaWAN_Device_Address, ByteOrder::LeastSignificantFirst);
+        settings.NwkSKey = hexBytes<16>(p.LoRaWAN_Network_Session_Key, ByteOrder::Written);
+        settings.AppSKey = hexBytes<16>(p.LoRaWAN_Application_Session_Key, ByteOrder::Written);
     }
-    const std::string lorawanClass = elements.upperTrimmedText("LoRaWAN_Class");
-    settings.LoRaWAN_Class = lorawanClass == "B" ? 1 : lorawanClass == "C" ? 2 : 0;
+    settings.LoRaWAN_Class = indexByte(p.LoRaWAN_Class);
 }
 
-void readLoRaWAN(const Elements& elements, TLoRaWAN_ParGenl& settings, TLoRaWAN_Infos& infos) {
-    settings.ModeMaster = upperAscii(elements.text("LoRaWAN_Mode").value_or("")) != "END NODE";
-    settings.RF_Band = bandNumber(elements.text("LoRaWAN_RF_Band"));
-    infos.RF_Band = static_cast<std::uint8_t>(settings.RF_Band);
-    infos.position_diagnostic = static_cast<std::uint32_t>(elements.number("LoRaWAN_Diagostic_Position", 0));
+std::uint8_t rx2DataRate(const R& p) {
+    const std::string_view name = itemText(rx2DatarateItems(bandText(p)), p.LoRaWAN_RX2_Datarate);
+    return dataRateIndex(name, p.LoRaWAN_RF_Band, 0);
+}
+
+void readLoRaWAN(const R& p, TLoRaWAN_ParGenl& settings, TLoRaWAN_Infos& infos) {
+    settings.ModeMaster = isGatewayMode(p);
+    settings.RF_Band = p.LoRaWAN_RF_Band;
+    infos.RF_Band = indexByte(p.LoRaWAN_RF_Band);
+    infos.position_diagnostic = number(p.LoRaWAN_Diagostic_Position);
     infos.opzioni_funzionamento = settings.ModeMaster ? GatewayModeOptions : EndNodeModeOptions;
     if (settings.ModeMaster)
-        readGatewayServer(elements, settings);
+        readGatewayServer(p, settings);
     else
-        readEndNode(elements, settings, infos);
-    settings.NetworkType = elements.upperTrimmedText("LoRaWAN_Network_Type") == "PUBLIC" ? "true" : "false";
-    infos.DataRate = dataRateIndex(elements.text("LoRaWAN_RX2_Datarate").value_or(""), settings.RF_Band, 0);
-    infos.Freq_SubBand = static_cast<std::uint8_t>(subBandNumber(elements));
+        readEndNode(p, settings, infos);
+    settings.NetworkType = p.LoRaWAN_Network_Type == PublicNetworkItem ? "true" : "false";
+    infos.DataRate = rx2DataRate(p);
+    const int subBand = p.LoRaWAN_Frequency_Sub_Band;
+    infos.Freq_SubBand = static_cast<std::uint8_t>(subBand < 0 ? NoSubBand : subBand + 1);
 }
 
-void readEthernet(const Elements& elements, ParameterRecord& record) {
-    record.putOctets(EthernetIp, elements.octets(EthernetIpElements));
-    record.putOctets(SubnetMask, elements.octets(SubnetMaskElements));
-    record.putOctets(DefaultGateway,
-                     elements.is("Ethernet_EN_GAT", "1") ? elements.octets(GatewayElements) : NoGateway);
+void readEthernet(const R& p, ParameterRecord& record) {
+    record.putOctets(EthernetIp, octets(p, EthernetIpOctets));
+    record.putOctets(SubnetMask, octets(p, SubnetMaskOctets));
+    record.putOctets(DefaultGateway, p.Ethernet_EN_GAT ? octets(p, GatewayOctets) : NoGateway);
 }
 
-void readModbusSlave(const Elements& elements, ParameterRecord& record) {
-    std::uint32_t flags = elements.is("MODBUS_SLAVE_SERIAL", "0") ? SerialFlagRs232 : 0;
-    if (elements.is("MODBUS_SLAVE_READ_INPUT_REGISTER", "0"))
+// The baud rate is the chosen item's text.
+std::uint32_t baudRate(const R& p) {
+    return number(std::string(itemText(ModbusSlave_Baudrate_Items, p.MODBUS_SLAVE_BAUDRATE)));
+}
+
+void readModbusSlave(const R& p, ParameterRecord& record) {
+    std::uint32_t flags = p.MODBUS_SLAVE_SERIAL == 0 ? SerialFlagRs232 : 0;
+    if (!p.MODBUS_SLAVE_READ_INPUT_REGISTER)
         flags |= SerialFlagNoInputRegisters;
     record.put(SerialFlags, flags);
-    const std::int32_t baudIndex = elements.number("MODBUS_SLAVE_BAUDRATE", 7);
-    record.put(ModbusBaudRate, baudIndex >= 0 && baudIndex < static_cast<std::int32_t>(BaudRates.size())
-                                   ? BaudRates[static_cast<std::size_t>(baudIndex)]
-                                   : FallbackBaudRate);
-    record.put(ModbusParity, static_cast<std::uint32_t>(elements.number("MODBUS_SLAVE_PARITY", 0)));
+    record.put(ModbusBaudRate, baudRate(p));
+    record.put(ModbusParity, indexByte(p.MODBUS_SLAVE_PARITY));
     // the editor's item "2 Stop Bits" (index 1) is code 2 for the converter
-    const std::int32_t stopBits = elements.number("MODBUS_SLAVE_STOPBITS", 0);
-    record.put(ModbusStopBits, static_cast<std::uint32_t>(stopBits == 1 ? 2 : stopBits));
+    record.put(ModbusStopBits, p.MODBUS_SLAVE_STOPBITS == 1 ? 2 : 0);
     record.put(ModbusDataBits, DataBits);
-    record.put(ModbusSlaveId, static_cast<std::uint32_t>(elements.number("MODBUS_SLAVE_IDDEVICE", 10)));
+    record.put(ModbusSlaveId, number(p.MODBUS_SLAVE_IDDEVICE));
 }
 
 } // namespace
 
-void readParameters(pugi::xml_node root, ParameterRecord& record, TLoRaWAN_ParGenl& settings,
+void readParameters(const ParGenRecord& parameters, ParameterRecord& record, TLoRaWAN_ParGenl& settings,
                     TLoRaWAN_Infos& infos) {
-    const Elements elements(root);
-    readEthernetConnection(elements, record);
-    readLoRaWAN(elements, settings, infos);
-    readEthernet(elements, record);
-    readModbusSlave(elements, record);
-}
-
-std::vector<Failure> refusedForwarderSettings(pugi::xml_node root, const TLoRaWAN_ParGenl& settings) {
-    auto refusals = serverRefusals(
-        {settings.Server_Add, settings.Server_Port_Up, settings.Server_Port_Down, settings.KA_Interval});
-    if (auto subBand = refusedSubBand(root))
-        refusals.push_back(std::move(*subBand));
-    return refusals;
-}
-
-std::optional<Failure> refusedSubBand(pugi::xml_node root) {
-    const Elements elements(root);
-    if (bandNumber(elements.text("LoRaWAN_RF_Band")) != US915)
-        return std::nullopt;
-    return subBandRefusal(elements.text("LoRaWAN_Frequency_Sub_Band").value_or(""), subBandNumber(elements));
+    readEthernetConnection(parameters, record);
+    readLoRaWAN(parameters, settings, infos);
+    readEthernet(parameters, record);
+    readModbusSlave(parameters, record);
 }
 
 } // namespace velloran::compiler

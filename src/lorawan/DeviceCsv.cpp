@@ -1,5 +1,6 @@
 #include "lorawan/DeviceCsv.h"
 
+#include "common/MessageNumbers.h"
 #include "common/Utf.h"
 #include "lorawan/GatewayDocument.h"
 #include "lorawan/GatewayElements.h"
@@ -99,7 +100,12 @@ struct CheckedField {
     TextField field;
 };
 
-constexpr std::array<CheckedField, 14> DeviceChecks = {{
+constexpr std::array<CheckedField, 19> DeviceChecks = {{
+    {msg::ActivationNotInList, &TDeviceLoRa::ActMethod},
+    {msg::ClassNotInList, &TDeviceLoRa::ClassLoRa},
+    {msg::Rx2NotInList, &TDeviceLoRa::RX2Datarate},
+    {msg::DuplicateDeviceEUI, &TDeviceLoRa::DeviceEUI},
+    {msg::DuplicateDeviceAddress, &TDeviceLoRa::DevAdd},
     {5485, &TDeviceLoRa::DeviceEUI},
     {5486, &TDeviceLoRa::DeviceEUI},
     {5487, &TDeviceLoRa::JoinEUI},
@@ -130,6 +136,42 @@ std::string cellText(const TDeviceLoRa& device, const DeviceColumn& column, bool
     }
 }
 
+// Identities and keys as vendors' sheets write them: "00-11-22…", "00:11:22…", "0x0011…".
+std::string bareHex(std::string_view cell) {
+    std::string bare;
+    for (char c : trimmed(cell)) {
+        if (c != '-' && c != ':' && c != ' ' && c != '\t')
+            bare += c;
+    }
+    if (bare.size() > 2 && bare[0] == '0' && (bare[1] == 'x' || bare[1] == 'X'))
+        bare.erase(0, 2);
+    return bare;
+}
+
+// The list's text the cell names, ignoring case and blanks around; the cell as written when none.
+template <class List> std::string listText(std::string_view cell, const List& items) {
+    const std::string_view value = trimmed(cell);
+    for (std::string_view item : items) {
+        if (equalIgnoringCase(item, value))
+            return std::string(item);
+    }
+    return std::string(cell);
+}
+
+// The short names installers use for the activation methods.
+std::string activationText(std::string_view cell) {
+    const std::string_view value = trimmed(cell);
+    if (equalIgnoringCase(value, "OTAA"))
+        return std::string(ActMethodOTAA);
+    if (equalIgnoringCase(value, "ABP"))
+        return std::string(ActMethodABP);
+    return listText(cell, Act_Meth_SL);
+}
+
+constexpr std::array<TextField, 6> HexFields = {&TDeviceLoRa::DeviceEUI,  &TDeviceLoRa::JoinEUI,
+                                                &TDeviceLoRa::DevAdd,     &TDeviceLoRa::NetSessKey,
+                                                &TDeviceLoRa::AppSessKey, &TDeviceLoRa::AppKey};
+
 // The network server's list may say nothing of the activation: its keys tell it.
 void inferActivation(TDeviceLoRa& device) {
     if (!trimmed(device.ActMethod).empty())
@@ -149,8 +191,8 @@ struct ImportedDevice {
 class DeviceImporter {
 public:
     DeviceImporter(const DeviceList& devices, const CsvTable& table, std::string_view source,
-                   DeviceCsvFormat format)
-        : table_(table), source_(source), format_(format) {
+                   DeviceCsvFormat format, Rx2List rx2List)
+        : table_(table), source_(source), format_(format), rx2List_(rx2List) {
         for (const DeviceColumn& column : columnsOf(format)) {
             const auto alias = column.alias.empty() ? std::nullopt : table.column({column.alias});
             columns_.push_back({&column, table.column({column.name}), alias});
@@ -194,7 +236,7 @@ private:
     }
 
     void readRow(const DeviceList& devices, const CsvRecord& record) {
-        const std::string key = euiKey(fieldAt(record, eui_));
+        const std::string key = euiKey(bareHex(fieldAt(record, eui_)));
         if (key.empty())
             return fail(record.line, eui_, Failure{msg::ListEuiEmpty, {}});
         if (const auto seen = lines_.find(key); seen != lines_.end())
@@ -230,7 +272,19 @@ private:
             return readTrueFalse(row.line, resolved.index, cell, column, text);
         if (column.cell == Cell::Key && cell.empty() && row.existing >= 0)
             return;
-        text = cell;
+        text = canonical(std::get<TextField>(column.field), cell);
+    }
+
+    std::string canonical(TextField field, std::string_view cell) const {
+        if (std::ranges::find(HexFields, field) != HexFields.end())
+            return bareHex(cell);
+        if (field == &TDeviceLoRa::ActMethod)
+            return activationText(cell);
+        if (field == &TDeviceLoRa::ClassLoRa)
+            return listText(cell, Class_SL);
+        if (field == &TDeviceLoRa::RX2Datarate)
+            return listText(cell, rx2List_);
+        return std::string(cell);
     }
 
     void readTrueFalse(int line, std::optional<std::size_t> index, std::string_view cell,
@@ -266,16 +320,31 @@ private:
         return merged;
     }
 
-    // The device checks of validation, on the devices the file names.
+    // The device checks of validation, on the devices the file names; a device the file names that
+    // shares an identity with one before it in the list answers for both.
     void check(const DeviceList& merged) {
-        for (const Failure& failure : allGatewayCheckFailures(merged, true)) {
+        for (const Failure& failure : allGatewayCheckFailures(merged, true, rx2List_)) {
             const auto checked =
                 std::find_if(DeviceChecks.begin(), DeviceChecks.end(),
                              [&](const CheckedField& c) { return c.message == failure.message; });
-            const auto row = rowOfDevice_.find(std::get<std::int64_t>(failure.args.front()));
-            if (checked != DeviceChecks.end() && row != rowOfDevice_.end())
-                fail(row->second, columnOf(checked->field), failure);
+            if (checked == DeviceChecks.end())
+                continue;
+            if (const auto line = lineOfDevice(failure))
+                fail(*line, columnOf(checked->field), failure);
         }
+    }
+
+    std::optional<int> lineOfDevice(const Failure& failure) const {
+        const bool shared =
+            failure.message == msg::DuplicateDeviceEUI || failure.message == msg::DuplicateDeviceAddress;
+        for (std::size_t arg : {std::size_t{0}, std::size_t{2}}) {
+            if (arg > 0 && !shared)
+                break;
+            const auto row = rowOfDevice_.find(std::get<std::int64_t>(failure.args[arg]));
+            if (row != rowOfDevice_.end())
+                return row->second;
+        }
+        return std::nullopt;
     }
 
     std::optional<std::size_t> columnOf(TextField field) const {
@@ -290,6 +359,7 @@ private:
     const CsvTable& table_;
     std::string_view source_;
     DeviceCsvFormat format_;
+    Rx2List rx2List_;
     std::vector<ResolvedColumn> columns_;
     std::optional<std::size_t> eui_;
     std::map<std::string, int> existing_; // saved devices by Device EUI
@@ -328,11 +398,12 @@ Result<DeviceCsvFormat> deviceCsvFormat(const CsvTable& table, std::string_view 
 }
 
 Result<ListImport> importDevices(DeviceList& devices, const CsvTable& table, std::string_view source,
-                                 bool replace) {
+                                 const DeviceImportOptions& options) {
     const auto format = deviceCsvFormat(table, source);
     if (!format)
         return format.error();
-    return DeviceImporter(devices, table, source, format.value()).run(devices, replace);
+    return DeviceImporter(devices, table, source, format.value(), options.rx2List)
+        .run(devices, options.replace);
 }
 
 } // namespace velloran

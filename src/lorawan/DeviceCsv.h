@@ -25,9 +25,16 @@ Result<DeviceCsvFormat> deviceCsvFormat(const CsvTable& table, std::string_view 
 // Merges the devices of `table` into `devices` by Device EUI (trimmed, ignoring case): a device the list
 // has takes the fields the file has columns for, keeping its rules and, where a key cell is empty, its
 // key; a new one is appended after the last saved device. With `replace` the list becomes the file's
-// devices in its order, those already there keeping their rules. Every row must pass the device checks
-// of validation; otherwise `devices` is left as it was and every failing row is listed.
+// devices in its order, those already there keeping their rules. Cells are read as an installer writes
+// them and stored as the editor's lists hold them: "OTAA" and "ABP" in any case as the activation
+// methods' texts, a class or RX2 data rate in any case, identities and keys without "-", ":", blanks
+// or a "0x" in front. Every row must pass the device checks of validation; otherwise `devices` is left
+// as it was and every failing row is listed.
+struct DeviceImportOptions {
+    Rx2List rx2List;      // the project band's RX2 data rates, which a cell is matched against
+    bool replace = false; // the list becomes the file's devices
+};
 Result<ListImport> importDevices(DeviceList& devices, const CsvTable& table, std::string_view source,
-                                 bool replace);
+                                 const DeviceImportOptions& options);
 
 } // namespace velloran

@@ -6,6 +6,7 @@
 #include "common/XmlFile.h"
 #include "lorawan/GatewayElements.h"
 #include "lorawan/GatewayMessageNumbers.h"
+#include "params/ParGenDocument.h"
 
 #include <pugixml.hpp>
 
@@ -13,13 +14,6 @@
 
 namespace velloran {
 namespace {
-
-std::optional<std::string> parGenText(const std::filesystem::path& parGenFile, const char* element) {
-    const auto loaded = loadXmlFile(parGenFile);
-    if (!loaded.document)
-        return std::nullopt;
-    return childText(firstNode(*loaded.document), element);
-}
 
 // Element children only: comments between devices or rules take no position.
 std::vector<pugi::xml_node> elementChildren(pugi::xml_node parent) {
@@ -169,21 +163,18 @@ std::vector<Failure> GatewayLoad::reports() const {
 }
 
 bool Is_a_Master(const std::filesystem::path& parGenFile) {
-    const auto mode = parGenText(parGenFile, "LoRaWAN_Mode");
-    return !(mode && upperAscii(*mode) == "END NODE");
+    return isGatewayMode(loadParGen(parGenFile).record);
 }
 
 Rx2List rx2ListFor(const std::filesystem::path& parGenFile) {
-    return rx2ListForBand(parGenText(parGenFile, "LoRaWAN_RF_Band").value_or(""));
+    return rx2ListForBand(bandText(loadParGen(parGenFile).record));
 }
 
-GatewayLoad Load_Configuration(DeviceList& devices, const std::filesystem::path& file, bool modeMaster) {
+GatewayLoad loadGatewayDocument(DeviceList& devices, const pugi::xml_document* document, bool modeMaster) {
     GatewayLoad load;
-    auto loaded = loadXmlFile(file);
-    if (loaded.parseError) {
-        load.parseError = std::move(loaded.parseError);
-    } else if (loaded.document) {
-        const pugi::xml_node list = loaded.document->child(gatewayxml::Root).child(gatewayxml::DevicesList);
+    if (document) {
+        load.found = true;
+        const pugi::xml_node list = document->child(gatewayxml::Root).child(gatewayxml::DevicesList);
         if (list)
             DocumentReader(load).readDevices(list, devices, modeMaster);
         else
@@ -193,6 +184,16 @@ GatewayLoad Load_Configuration(DeviceList& devices, const std::filesystem::path&
     if (!modeMaster && trimmed(devices[0].DeviceEUI).empty())
         devices[0].DeviceEUI = EndNodePlaceholderEUI;
     return load;
+}
+
+GatewayLoad Load_Configuration(DeviceList& devices, const std::filesystem::path& file, bool modeMaster) {
+    auto loaded = loadXmlFile(file);
+    if (loaded.parseError) {
+        GatewayLoad load;
+        load.parseError = std::move(loaded.parseError);
+        return load;
+    }
+    return loadGatewayDocument(devices, loaded.document.get(), modeMaster);
 }
 
 int savedDeviceCount(const DeviceList& devices) {

@@ -3,6 +3,8 @@
 #include "common/Result.h"
 #include "lorawan/GatewayRecords.h"
 
+#include <pugixml.hpp>
+
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -26,6 +28,7 @@ struct GatewayLoad {
     std::optional<Failure> parseError; // not well-formed: nothing read
     std::optional<Failure> stopped;    // a required attribute or element missing: reading stopped there
     std::vector<Failure> cut;          // lists longer than the tables: their first entries read
+    bool found = false;                // a document was there to read
 
     bool complete() const { return !parseError && !stopped && cut.empty(); }
     // The reports in the order they arose.
@@ -37,6 +40,9 @@ struct GatewayLoad {
 // first device is read, and a container without a Device EUI gets the placeholder. A missing file
 // reads as no device.
 GatewayLoad Load_Configuration(DeviceList& devices, const std::filesystem::path& file, bool modeMaster);
+
+// The same from a document in memory; a null one reads as a missing file.
+GatewayLoad loadGatewayDocument(DeviceList& devices, const pugi::xml_document* document, bool modeMaster);
 
 // The whole document: every device up to the first one whose Device EUI is blank, each with all its
 // rules, enabled or not.

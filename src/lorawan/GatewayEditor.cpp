@@ -324,7 +324,7 @@ bool GatewayEditor::readyForImport(GridQuestions& questions) {
 bool GatewayEditor::confirm(GridQuestions& questions) {
     if (!readyForImport(questions))
         return false;
-    if (const auto failure = Check_Data(devices_, modeMaster_)) {
+    if (const auto failure = Check_Data(devices_, modeMaster_, rx2List_)) {
         questions.refuse(*failure);
         return false;
     }
@@ -350,7 +350,7 @@ Result<ListImport> GatewayEditor::importDevices(const CsvTable& table, std::stri
     if (!modeMaster_)
         return Failure{msg::ListEndNode, {}};
     shownRecords(); // the file merges into what the tables show
-    return showImported(velloran::importDevices(devices_, table, source, false));
+    return showImported(velloran::importDevices(devices_, table, source, {rx2List_, false}));
 }
 
 Result<ListImport> GatewayEditor::importRules(const CsvTable& table, std::string_view source) {

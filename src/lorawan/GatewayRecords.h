@@ -81,6 +81,7 @@ inline constexpr std::string_view ActMethodABP = LoRaWAN_Activation_Method_Items
 inline constexpr std::string_view ActMethodOTAA = LoRaWAN_Activation_Method_Items[1];
 inline constexpr std::array<std::string_view, 2> Act_Meth_SL = {ActMethodABP, ActMethodOTAA};
 inline constexpr std::array<std::string_view, 2> Class_SL = {"A", "C"};
+inline constexpr std::string_view ClassC = Class_SL[1];
 
 // The RX2 data rates a device may choose; the empty entry leaves the gateway's own.
 using Rx2List = std::span<const std::string_view>;

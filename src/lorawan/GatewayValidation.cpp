@@ -2,10 +2,14 @@
 
 #include "common/Defaults.h"
 #include "common/IntegerText.h"
+#include "common/MessageNumbers.h"
 #include "common/Utf.h"
+#include "lorawan/ListImport.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 
 namespace velloran {
 namespace {
@@ -13,7 +17,8 @@ namespace {
 constexpr std::int64_t MaxDiagTimeOut = 4294967295; // ms, the converter's unsigned 32-bit counter
 constexpr std::int64_t MaxPort = 65535;
 constexpr std::int64_t MaxStartByte = 500;
-constexpr std::int64_t MaxTime = 100000000; // ms
+constexpr std::int64_t MaxTime = 100000000;  // ms
+constexpr std::int64_t MaxTestField = 65535; // the image's 16-bit start and length of a test
 constexpr std::int64_t LastDataByte = DataAreaSize - 1;
 
 struct HexCheck {
@@ -63,6 +68,19 @@ bool inRange(std::int64_t value, std::int64_t low, std::int64_t high) {
     return value >= low && value <= high;
 }
 
+template <class List> std::string quotedList(const List& items) {
+    std::string text;
+    for (std::string_view item : items) {
+        if (!item.empty())
+            text += (text.empty() ? "\"" : ", \"") + std::string(item) + "\"";
+    }
+    return text;
+}
+
+template <class List> bool isOneOf(const List& items, std::string_view text) {
+    return std::ranges::find(items, text) != std::ranges::end(items);
+}
+
 class Checks {
 public:
     explicit Checks(bool firstOnly) : firstOnly_(firstOnly) {}
@@ -85,10 +103,22 @@ void checkHex(const TDeviceLoRa& device, const HexCheck& check, std::int64_t d, 
     checks.require(result != 2, check.notHex, {d});
 }
 
-void checkIdentity(const TDeviceLoRa& device, std::int64_t d, Checks& checks) {
+// A pick list holds one of its texts exactly: the compiler reads no other.
+void checkChoices(const TDeviceLoRa& device, std::int64_t d, Rx2List rx2List, Checks& checks) {
+    checks.require(trimmed(device.ActMethod).empty() || isOneOf(Act_Meth_SL, device.ActMethod),
+                   msg::ActivationNotInList, {d, quotedList(Act_Meth_SL)});
+    // an empty class is class A, as older documents without the attribute have it
+    checks.require(device.ClassLoRa.empty() || isOneOf(Class_SL, device.ClassLoRa), msg::ClassNotInList,
+                   {d, device.ClassLoRa, quotedList(Class_SL)});
+    checks.require(rx2List.empty() || isOneOf(rx2List, device.RX2Datarate), msg::Rx2NotInList,
+                   {d, device.RX2Datarate, quotedList(rx2List)});
+}
+
+void checkIdentity(const TDeviceLoRa& device, std::int64_t d, Rx2List rx2List, Checks& checks) {
     checkHex(device, DeviceEUICheck, d, checks);
     checkHex(device, JoinEUICheck, d, checks);
     checks.require(!trimmed(device.ActMethod).empty(), 5489, {d});
+    checkChoices(device, d, rx2List, checks);
     if (device.ActMethod == ActMethodABP) {
         for (const auto& check : SessionKeyChecks)
             checkHex(device, check, d, checks);
@@ -104,9 +134,11 @@ void checkPayloadTest(const TRuleLoRa& rule, std::int64_t d, std::int64_t k, Che
     if (trimmed(rule.StartTest).empty())
         return;
     checks.require(integer(rule.StartTest) >= 0, 5499, {d, k});
+    checks.require(integer(rule.StartTest) <= MaxTestField, msg::StartTestOutOfRange, {d, k, MaxTestField});
     const std::int64_t length = integer(rule.LenTest);
     checks.require(length >= 0, 5500, {d, k});
-    if (length < 0)
+    checks.require(length <= MaxTestField, msg::LenTestOutOfRange, {d, k, MaxTestField});
+    if (length < 0 || length > MaxTestField)
         return; // reached only when listing every failure: there is no length to hold the value to
     if (rule.HexTest) {
         const std::int64_t digits = 2 * length;
@@ -157,7 +189,41 @@ void checkRules(const std::vector<TRuleLoRa>& rules, RuleCheck check, std::int64
     }
 }
 
-std::vector<Failure> runChecks(const DeviceList& devices, bool modeMaster, bool firstOnly) {
+// Each identity the converter tells devices apart by belongs to one device only: the later device
+// is named with the earlier one.
+class IdentityOwners {
+public:
+    IdentityOwners(int message, std::string TDeviceLoRa::*field) : message_(message), field_(field) {}
+
+    void claim(const TDeviceLoRa& device, std::int64_t d, Checks& checks) {
+        const std::string key = euiKey(device.*field_);
+        if (key.empty())
+            return; // its own check has said so
+        const auto [owner, isNew] = owners_.try_emplace(key, d);
+        checks.require(isNew, message_, {d, std::string(trimmed(device.*field_)), owner->second});
+    }
+
+private:
+    int message_;
+    std::string TDeviceLoRa::*field_;
+    std::unordered_map<std::string, std::int64_t> owners_;
+};
+
+void checkIdentitiesUnique(const DeviceList& devices, Checks& checks) {
+    IdentityOwners euis(msg::DuplicateDeviceEUI, &TDeviceLoRa::DeviceEUI);
+    IdentityOwners addresses(msg::DuplicateDeviceAddress, &TDeviceLoRa::DevAdd);
+    for (int i = 0; i < DeviceList::size() && !checks.done(); ++i) {
+        const TDeviceLoRa& device = devices[i];
+        if (trimmed(device.DeviceEUI).empty())
+            continue;
+        euis.claim(device, i + 1, checks);
+        // over the air the network server hands out the address at each join
+        if (device.ActMethod == ActMethodABP)
+            addresses.claim(device, i + 1, checks);
+    }
+}
+
+std::vector<Failure> runChecks(const DeviceList& devices, bool modeMaster, Rx2List rx2List, bool firstOnly) {
     Checks checks(firstOnly);
     const int count = modeMaster ? DeviceList::size() : 1;
     for (int i = 0; i < count && !checks.done(); ++i) {
@@ -166,11 +232,13 @@ std::vector<Failure> runChecks(const DeviceList& devices, bool modeMaster, bool 
         if (modeMaster) {
             if (trimmed(device.DeviceEUI).empty())
                 continue;
-            checkIdentity(device, d, checks);
+            checkIdentity(device, d, rx2List, checks);
         }
         checkRules(device.UpLinkRules, checkUplink, d, checks);
         checkRules(device.DownLinkRules, checkDownlink, d, checks);
     }
+    if (modeMaster)
+        checkIdentitiesUnique(devices, checks);
     return checks.take();
 }
 
@@ -180,15 +248,15 @@ int CheckStringHex(std::string_view Str, int NumChar) {
     return hexTextResult(Str, NumChar);
 }
 
-std::optional<Failure> Check_Data(const DeviceList& devices, bool modeMaster) {
-    auto failures = runChecks(devices, modeMaster, true);
+std::optional<Failure> Check_Data(const DeviceList& devices, bool modeMaster, Rx2List rx2List) {
+    auto failures = runChecks(devices, modeMaster, rx2List, true);
     if (failures.empty())
         return std::nullopt;
     return failures.front();
 }
 
-std::vector<Failure> allGatewayCheckFailures(const DeviceList& devices, bool modeMaster) {
-    return runChecks(devices, modeMaster, false);
+std::vector<Failure> allGatewayCheckFailures(const DeviceList& devices, bool modeMaster, Rx2List rx2List) {
+    return runChecks(devices, modeMaster, rx2List, false);
 }
 
 } // namespace velloran

@@ -30,7 +30,6 @@ inline constexpr int ListRowsRefused = 2643;       // file, rows
 // the data-area map
 inline constexpr int MapOverlap = 2610;           // device, rule, first, last byte; the same of the other
 inline constexpr int MapOverlapSameFrames = 2611; // device, rule, first, last; rule, first, last; port
-inline constexpr int MapPastEnd = 2612;           // device, direction, rule, first, last byte, last of area
 inline constexpr int MapSummary = 2613;           // last byte, last register, diagnostic byte and register
 inline constexpr int MapColumnFirst = 2614;       // the column headings of the map, in order
 inline constexpr int MapColumnLast = 2622;

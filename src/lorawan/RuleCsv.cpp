@@ -193,7 +193,8 @@ private:
 
     // The rule checks of validation, on the rules the file gives.
     void check(const DeviceList& merged, bool modeMaster) {
-        for (const Failure& failure : allGatewayCheckFailures(merged, modeMaster)) {
+        // the devices' own checks are the device list's; an empty RX2 list leaves them unjudged
+        for (const Failure& failure : allGatewayCheckFailures(merged, modeMaster, {})) {
             const auto checked =
                 std::find_if(RuleChecks.begin(), RuleChecks.end(),
                              [&](const CheckedField& c) { return c.message == failure.message; });

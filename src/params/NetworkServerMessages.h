@@ -11,10 +11,8 @@ inline constexpr int ServerPortUpOutOfRange = 2501;
 inline constexpr int ServerPortDownOutOfRange = 2502;
 inline constexpr int KeepAliveOutOfRange = 2503;
 
-// What the compiler refuses in ParGen.xml: the element, its text as written, then the bounds
-inline constexpr int ElementNotAHost = 2510;       // element, value
-inline constexpr int ElementNotPlainNumber = 2511; // element, value, lowest, highest
-inline constexpr int ElementNotASubBand = 2512;    // element, value, lowest, highest
+// US915 without a sub-band, which the packet forwarder cannot start its radios with
+inline constexpr int SubBandNotChosen = 2512; // lowest, highest
 
 // Captions and hints of the server rows of the LoRaWAN panel
 inline constexpr int ServerAddressCaption = 2520;

@@ -14,9 +14,7 @@ enum class TextKind { Host, Number };
 
 // One row of the editor and one element of the document; the range applies to numbers.
 struct ServerRule {
-    const char* element;
     std::string ParGenRecord::*field;
-    std::string_view ServerTexts::*text;
     TextKind kind;
     std::int64_t lowest;
     std::int64_t highest;
@@ -24,14 +22,13 @@ struct ServerRule {
 };
 
 constexpr std::array<ServerRule, 4> ServerRules = {{
-    {"LoRaWAN_Server_Address", &ParGenRecord::LoRaWAN_Server_Address, &ServerTexts::address, TextKind::Host,
-     0, 0, msg::ServerAddressNotAHost},
-    {"LoRaWAN_Server_Port_Up", &ParGenRecord::LoRaWAN_Server_Port_Up, &ServerTexts::portUp, TextKind::Number,
-     B::PortLowest, B::PortHighest, msg::ServerPortUpOutOfRange},
-    {"LoRaWAN_Server_Port_Down", &ParGenRecord::LoRaWAN_Server_Port_Down, &ServerTexts::portDown,
-     TextKind::Number, B::PortLowest, B::PortHighest, msg::ServerPortDownOutOfRange},
-    {"LoRaWAN_KeepAlive_Interval", &ParGenRecord::LoRaWAN_KeepAlive_Interval, &ServerTexts::keepAlive,
-     TextKind::Number, B::KeepAliveLowest, B::KeepAliveHighest, msg::KeepAliveOutOfRange},
+    {&ParGenRecord::LoRaWAN_Server_Address, TextKind::Host, 0, 0, msg::ServerAddressNotAHost},
+    {&ParGenRecord::LoRaWAN_Server_Port_Up, TextKind::Number, B::PortLowest, B::PortHighest,
+     msg::ServerPortUpOutOfRange},
+    {&ParGenRecord::LoRaWAN_Server_Port_Down, TextKind::Number, B::PortLowest, B::PortHighest,
+     msg::ServerPortDownOutOfRange},
+    {&ParGenRecord::LoRaWAN_KeepAlive_Interval, TextKind::Number, B::KeepAliveLowest, B::KeepAliveHighest,
+     msg::KeepAliveOutOfRange},
 }};
 
 bool passes(const ServerRule& rule, std::string_view text) {
@@ -39,16 +36,10 @@ bool passes(const ServerRule& rule, std::string_view text) {
                                        : isPlainDecimalIn(text, rule.lowest, rule.highest);
 }
 
-Failure refusal(const ServerRule& rule, std::string_view text) {
-    if (rule.kind == TextKind::Host)
-        return {msg::ElementNotAHost, {std::string(rule.element), std::string(text)}};
-    return {msg::ElementNotPlainNumber,
-            {std::string(rule.element), std::string(text), rule.lowest, rule.highest}};
-}
-
+// No ":": the forwarder resolves the text as an IPv4 host, so neither "host:port" nor IPv6 reaches a
+// server.
 bool isHostCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == ':';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
 std::string_view withoutBlanksAround(std::string_view text) {
@@ -63,7 +54,7 @@ std::string_view withoutBlanksAround(std::string_view text) {
 } // namespace
 
 bool isServerHost(std::string_view text) {
-    return !text.empty() && std::ranges::all_of(text, isHostCharacter);
+    return !text.empty() && text.size() <= B::HostLongest && std::ranges::all_of(text, isHostCharacter);
 }
 
 bool isPlainDecimalIn(std::string_view text, std::int64_t lowest, std::int64_t highest) {
@@ -86,22 +77,6 @@ std::vector<Failure> networkServerFailures(const ParGenRecord& record) {
         if (!passes(rule, record.*rule.field))
             failures.push_back({rule.editorMessage, {}});
     return failures;
-}
-
-std::vector<Failure> serverRefusals(const ServerTexts& texts) {
-    std::vector<Failure> refusals;
-    for (const ServerRule& rule : ServerRules)
-        if (!passes(rule, texts.*rule.text))
-            refusals.push_back(refusal(rule, texts.*rule.text));
-    return refusals;
-}
-
-std::optional<Failure> subBandRefusal(std::string_view text, std::int64_t number) {
-    if (number >= B::SubBandLowest && number <= B::SubBandHighest)
-        return std::nullopt;
-    return Failure{
-        msg::ElementNotASubBand,
-        {std::string("LoRaWAN_Frequency_Sub_Band"), std::string(text), B::SubBandLowest, B::SubBandHighest}};
 }
 
 } // namespace velloran

@@ -4,7 +4,6 @@
 #include "params/ParGenRecord.h"
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +14,7 @@ namespace velloran {
 // as JSON numbers, and a US915 sub-band outside 1..8 leaves the radios without a frequency, which
 // stops the forwarder with "invalid configuration for radio 0".
 struct NetworkServerBounds {
+    static constexpr std::size_t HostLongest = 63; // characters the forwarder keeps of the host
     static constexpr std::int64_t PortLowest = 1;
     static constexpr std::int64_t PortHighest = 65535;
     static constexpr std::int64_t KeepAliveLowest = 1;     /* s */
@@ -23,7 +23,7 @@ struct NetworkServerBounds {
     static constexpr std::int64_t SubBandHighest = 8;
 };
 
-// A host name or an IPv4 or IPv6 address: not empty, and only ASCII letters, digits, "-", "." and ":".
+// A host name or an IPv4 address: 1 to 63 ASCII letters, digits, "-" and ".".
 bool isServerHost(std::string_view text);
 
 // A JSON number within [lowest, highest]: decimal digits only, without sign or leading zero; blanks
@@ -32,20 +32,5 @@ bool isPlainDecimalIn(std::string_view text, std::int64_t lowest, std::int64_t h
 
 // The editor's checks of the server rows, in row order.
 std::vector<Failure> networkServerFailures(const ParGenRecord& record);
-
-// The four texts the configuration text takes from ParGen.xml, as the compiler read them.
-struct ServerTexts {
-    std::string_view address;
-    std::string_view portUp;
-    std::string_view portDown;
-    std::string_view keepAlive;
-};
-
-// Each text the packet forwarder would refuse, in element order, naming the element and the text.
-std::vector<Failure> serverRefusals(const ServerTexts& texts);
-
-// The US915 sub-band element `text`, read by the compiler as `number` (before it keeps one byte),
-// when the packet forwarder would refuse it.
-std::optional<Failure> subBandRefusal(std::string_view text, std::int64_t number);
 
 } // namespace velloran

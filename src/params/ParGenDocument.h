@@ -7,12 +7,16 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velloran {
 
 struct ParGenLoad {
     ParGenRecord record;
     std::optional<Failure> parseError; // the file is not well-formed XML; `record` holds the defaults
+    // texts the editor could not hold, which no project may carry: a list's item in other letter case
+    // or with blanks, an index outside its list
+    std::vector<Failure> refused;
 };
 
 // Reads ParGen.xml. A missing file, a missing element or a value that does not apply gives that

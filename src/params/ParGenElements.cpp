@@ -3,6 +3,7 @@
 #include "params/ModbusSlaveLists.h"
 
 #include <array>
+#include <type_traits>
 
 namespace velloran {
 namespace {
@@ -34,7 +35,8 @@ const std::array<ParGenElement, 51> elements = {{
     {"Eth_Conn_Secondary_DNS3", "E_EthConn_Sec_DNS_IP3", TextField{&R::Eth_Conn_Secondary_DNS3}},
     {"Eth_Conn_Secondary_DNS4", "E_EthConn_Sec_DNS_IP4", TextField{&R::Eth_Conn_Secondary_DNS4}},
 
-    {"LoRaWAN_Mode", "CB_LoRaWAN_Mode", FixedText{LoRaWAN_Mode_Items[0]}, LoadRule::NotRead},
+    {"LoRaWAN_Mode", "CB_LoRaWAN_Mode", HeldItemField{&R::LoRaWAN_Mode, fixedList<LoRaWAN_Mode_Items>},
+     LoadRule::Lenient},
     {"LoRaWAN_RF_Band", "CB_LoRaWAN_RF_Band",
      ItemTextField{&R::LoRaWAN_RF_Band, fixedList<LoRaWAN_RF_Band_Items>}},
     {"LoRaWAN_Server_Address", "E_LoRaWAN_Server_Address", TextField{&R::LoRaWAN_Server_Address}},
@@ -92,10 +94,35 @@ const std::array<ParGenElement, 51> elements = {{
     {"Ethernet_EN_GAT", "CB_Ethernet_En_GAT", FlagField{&R::Ethernet_EN_GAT}},
 }};
 
+template <class Field> const char* nameOf(Field R::*field) {
+    for (const auto& element : elements) {
+        const bool holds = std::visit(
+            [&](const auto& f) {
+                if constexpr (requires { f.field; }) {
+                    if constexpr (std::is_same_v<decltype(f.field), Field R::*>)
+                        return f.field == field;
+                }
+                return false;
+            },
+            element.field);
+        if (holds)
+            return element.name;
+    }
+    return "";
+}
+
 } // namespace
 
 std::span<const ParGenElement> parGenElements() {
     return elements;
+}
+
+const char* elementName(std::string ParGenRecord::*field) {
+    return nameOf(field);
+}
+
+const char* elementName(int ParGenRecord::*field) {
+    return nameOf(field);
 }
 
 } // namespace velloran

@@ -26,15 +26,17 @@ struct ItemIndexField { // the chosen item's index in decimal, "-1" for none
     int ParGenRecord::*field;
     ItemsOf items;
 };
-struct FixedText { // always written as this text, never read
-    std::string_view text;
+struct HeldItemField { // read like an item text, but always written as the list's first item
+    int ParGenRecord::*field;
+    ItemsOf items;
 };
-using ElementField = std::variant<TextField, FlagField, ItemTextField, ItemIndexField, FixedText>;
+using ElementField = std::variant<TextField, FlagField, ItemTextField, ItemIndexField, HeldItemField>;
 
 enum class LoadRule {
     Direct,         // applied on its own
     AfterBandLists, // a band list item: matched only after the band's lists are rebuilt
     NotRead,        // written, never read
+    Lenient,        // an item text that matches no item keeps the default and is not refused
     MatchOrKeep,    // item text that matches no item keeps the default instead of choosing none
 };
 
@@ -47,5 +49,9 @@ struct ParGenElement {
 
 // The 51 elements in document order.
 std::span<const ParGenElement> parGenElements();
+
+// The name of the element that holds `field`.
+const char* elementName(std::string ParGenRecord::*field);
+const char* elementName(int ParGenRecord::*field);
 
 } // namespace velloran

@@ -19,6 +19,10 @@ std::string_view bandText(const ParGenRecord& record) {
     return itemText(LoRaWAN_RF_Band_Items, record.LoRaWAN_RF_Band);
 }
 
+bool isGatewayMode(const ParGenRecord& record) {
+    return record.LoRaWAN_Mode != 1;
+}
+
 void Change_LoRaWAN_DataRate(ParGenRecord& record) {
     record.LoRaWAN_DataRate = firstItemOf(dataRateItems(bandText(record)));
     record.LoRaWAN_RX2_Datarate = firstItemOf(rx2DatarateItems(bandText(record)));

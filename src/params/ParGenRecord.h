@@ -3,17 +3,20 @@
 #include "common/Defaults.h"
 #include "params/RadioLists.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace velloran {
 
+// The characters of the converter's host name that bank 1 keeps; the editor takes no more.
+inline constexpr std::size_t DeviceNameCharacters = 31;
+
 // The communication parameters of one project, one field per element of ParGen.xml and named after
 // it. Texts are kept as typed: numbers are only checked when the user confirms. A list field holds
-// the index of the chosen item, -1 when none is chosen. The defaults are those of a new project.
-//
-// LoRaWAN_Mode has no field: this converter works only as a LoRaWAN gateway, so the document
-// always says "Gateway" whatever a loaded file held.
+// the index of the chosen item, -1 when none is chosen. The defaults are those of a new project and
+// of an element a document lacks; where the editor and the compiler once differed they are the
+// compiler's, which images in the field were built with.
 struct ParGenRecord {
     // Ethernet connection
     std::string Eth_Conn_Device_Name;
@@ -26,10 +29,13 @@ struct ParGenRecord {
     std::string Eth_Conn_Primary_DNS4 = "8";
     std::string Eth_Conn_Secondary_DNS1 = "8";
     std::string Eth_Conn_Secondary_DNS2 = "8";
-    std::string Eth_Conn_Secondary_DNS3 = "8";
-    std::string Eth_Conn_Secondary_DNS4 = "8";
+    std::string Eth_Conn_Secondary_DNS3 = "4";
+    std::string Eth_Conn_Secondary_DNS4 = "4";
 
-    // LoRaWAN; the end-node fields (server to keys, class) are not edited here but kept as loaded
+    // LoRaWAN; the end-node fields (server to keys, class) are not edited here but kept as loaded.
+    // This converter works as a gateway: the document always says "Gateway", and end-node mode (1)
+    // comes only from a document written by other means.
+    int LoRaWAN_Mode = 0;    // LoRaWAN_Mode_Items
     int LoRaWAN_RF_Band = 0; // LoRaWAN_RF_Band_Items
     std::string LoRaWAN_Server_Address = DefaultNetworkServer;
     std::string LoRaWAN_Server_Port_Up = DefaultServerPort;
@@ -51,7 +57,7 @@ struct ParGenRecord {
     int LoRaWAN_Frequency_Sub_Band = 0;           // LoRaWAN_FreqSubBand_Items
 
     // Modbus slave serial line
-    int MODBUS_SLAVE_SERIAL = 0;   // ModbusSlave_Serial_Items
+    int MODBUS_SLAVE_SERIAL = 1;   // ModbusSlave_Serial_Items
     int MODBUS_SLAVE_BAUDRATE = 7; // 115200
     int MODBUS_SLAVE_PARITY = 0;
     int MODBUS_SLAVE_STOPBITS = 0;
@@ -62,7 +68,7 @@ struct ParGenRecord {
     std::string Ethernet_IP1 = "192";
     std::string Ethernet_IP2 = "168";
     std::string Ethernet_IP3 = "0";
-    std::string Ethernet_IP4 = "5";
+    std::string Ethernet_IP4 = "10";
     std::string Ethernet_SM1 = "255";
     std::string Ethernet_SM2 = "255";
     std::string Ethernet_SM3 = "255";
@@ -79,6 +85,9 @@ std::string_view itemText(ItemList items, int index);
 
 // The chosen band's text; empty when no band is chosen.
 std::string_view bandText(const ParGenRecord& record);
+
+// True in gateway mode, the converter's own; false when the document chose end-node mode.
+bool isGatewayMode(const ParGenRecord& record);
 
 // Refills the band's data-rate and RX2 choices: both go back to the first item of the band's lists
 // (none when a list is empty). The sub-band is kept.

@@ -2,7 +2,11 @@
 
 #include "common/Defaults.h"
 #include "common/IntegerText.h"
+#include "common/MessageNumbers.h"
+#include "common/Utf.h"
+#include "params/NetworkServerMessages.h"
 #include "params/NetworkServerRules.h"
+#include "params/ParGenElements.h"
 
 #include <algorithm>
 #include <array>
@@ -61,14 +65,59 @@ public:
     std::vector<Failure> list;
 };
 
+// The converter's own identity in end-node mode: hexadecimal, padded with zeros in front, never cut.
+struct EndNodeKey {
+    std::string R::*field;
+    int digits;
+    bool overTheAir; // used over the air (true) or by personalisation (false)
+};
+constexpr std::array<EndNodeKey, 4> EndNodeKeys = {{
+    {&R::LoRaWAN_Application_Key, 32, true},
+    {&R::LoRaWAN_Device_Address, 8, false},
+    {&R::LoRaWAN_Network_Session_Key, 32, false},
+    {&R::LoRaWAN_Application_Session_Key, 32, false},
+}};
+constexpr int JoinEuiDigits = 16;
+
+bool isShortHex(std::string_view text, std::size_t digits) {
+    const std::string_view bare = trimmed(text);
+    return bare.size() <= digits && std::ranges::all_of(bare, [](char c) { return hexDigitValue(c) >= 0; });
+}
+
+void requireShortHex(const R& record, std::string R::*field, int digits, Failures& failures) {
+    failures.require(isShortHex(record.*field, static_cast<std::size_t>(digits)), msg::EndNodeHexTooLong,
+                     {std::string(elementName(field)), record.*field, std::int64_t{digits}});
+}
+
+void checkEndNodeIdentity(const R& record, Failures& failures) {
+    requireShortHex(record, &R::LoRaWAN_Join_EUI, JoinEuiDigits, failures);
+    const bool overTheAir = record.LoRaWAN_Activation_Method == 1;
+    for (const EndNodeKey& key : EndNodeKeys) {
+        if (key.overTheAir == overTheAir)
+            requireShortHex(record, key.field, key.digits, failures);
+    }
+}
+
+// With US915 the packet forwarder needs a sub-band; the other bands leave it unused.
+void checkSubBand(const R& record, Failures& failures) {
+    const bool needed = bandText(record) == Band_US915;
+    failures.require(!needed || record.LoRaWAN_Frequency_Sub_Band >= 0, msg::SubBandNotChosen,
+                     {NetworkServerBounds::SubBandLowest, NetworkServerBounds::SubBandHighest});
+}
+
 void checkLoRaWAN(const R& record, Failures& failures) {
     failures.require(!bandText(record).empty(), 1396);
     // the network type and diagnostic rows are always shown: this converter works only as a gateway
     failures.require(!itemText(LoRaWAN_Network_Type_Items, record.LoRaWAN_Network_Type).empty(), 1397);
     failures.require(integerInRange(record.LoRaWAN_Diagostic_Position, 0, DataAreaSize), 1408,
                      {std::int64_t{DataAreaSize}});
-    // after the panel's older checks, whose messages keep coming first
-    std::ranges::move(networkServerFailures(record), std::back_inserter(failures.list));
+    // after the panel's older checks, whose messages keep coming first; in end-node mode the
+    // configuration text uses the default server whatever the document says
+    if (isGatewayMode(record))
+        std::ranges::move(networkServerFailures(record), std::back_inserter(failures.list));
+    else
+        checkEndNodeIdentity(record, failures);
+    checkSubBand(record, failures);
 }
 
 void checkModbusSlave(const R& record, Failures& failures) {
@@ -81,6 +130,8 @@ void checkModbusSlave(const R& record, Failures& failures) {
 
 std::vector<Failure> allCheckFailures(const ParGenRecord& record) {
     Failures failures;
+    failures.require(utf16Length(record.Eth_Conn_Device_Name) <= DeviceNameCharacters, msg::DeviceNameTooLong,
+                     {static_cast<std::int64_t>(DeviceNameCharacters)});
     if (record.Eth_Conn_Enable_DNS)
         failures.requireBytes(record, DnsChecks);
     checkLoRaWAN(record, failures);

@@ -19,6 +19,7 @@ inline constexpr std::string_view Band_AS923 = "AS923";
 inline constexpr std::array<std::string_view, 4> LoRaWAN_RF_Band_Items = {Band_EU868, Band_US915, Band_KR920,
                                                                           Band_AS923};
 inline constexpr std::array<std::string_view, 2> LoRaWAN_Network_Type_Items = {"Private", "Public"};
+inline constexpr int PublicNetworkItem = 1;
 inline constexpr std::array<std::string_view, 2> LoRaWAN_Transmission_Type_Items = {"Unconfirmed",
                                                                                     "Confirmed"};
 inline constexpr std::string_view OverTheAirActivation = "Over-the-Air Activation [OTAA]";

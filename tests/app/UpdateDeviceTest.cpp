@@ -90,7 +90,7 @@ TEST_F(UpdateDevice, ACompilationErrorIsShownAndNoWindowOpens) {
     EXPECT_FALSE(updateWindowShown());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].kind, "error");
-    EXPECT_TRUE(boxes.shown[0].text.contains("StartBit")) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains("DeviceEUI")) << boxes.shown[0].text.toStdString();
     EXPECT_EQ(test::readFile(project() / "bin" / "bank1.bin"), "earlier");
 }
 

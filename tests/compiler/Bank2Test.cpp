@@ -28,9 +28,8 @@ constexpr std::uint32_t Load = 0x80000;
 // Header and 100 empty device slots: where the rule table starts while there are at most 100 devices.
 constexpr std::size_t RuleTable = 36 + 100 * 96;
 
-const std::string Identity =
-    R"(DeviceEUI="0011223344556677" JoinEUI="" DeviceName="" ActivationMethod="" NetworkSessionKey="" )"
-    R"(ApplicationSessionKey="" ApplicationKey="" DeviceAddress="" Mnemonic="")";
+// The attributes a device is written with where a test names none: each device its own identity.
+const std::string Identity = R"(DeviceName="")";
 
 std::string enabledDevice(std::string_view uplinks = "", std::string_view downlinks = "") {
     return device(R"(Enable="Y" )" + Identity, uplinks, downlinks);
@@ -157,16 +156,15 @@ INSTANTIATE_TEST_SUITE_P(
                    bytes({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15})},
         DeviceCase{"NameCutAt16", Y + R"(DeviceName="ABCDEFGHIJKLMNOPQRS")", 16, "ABCDEFGHIJKLMNOP"},
         DeviceCase{"ClassA", Y, 84, le(0x20, 4)}, DeviceCase{"ClassC", Y + R"(Class="C")", 84, le(0x22, 4)},
-        DeviceCase{"LowerCaseClassIsA", Y + R"(Class="c")", 84, le(0x20, 4)},
-        DeviceCase{"OverTheAir", Y + R"(ActivationMethod=" over-the-air activation [otaa] ")", 84,
-                   le(0x120, 4)},
+        DeviceCase{
+            "OverTheAir",
+            Y + R"(ActivationMethod="Over-the-Air Activation [OTAA]" ApplicationKey="000102030405060708090A0B0C0D0E0F")",
+            84, le(0x120, 4)},
         DeviceCase{"TimeOutLargest", Y + R"(DiagTimeOut="4294967295")", 88, le(4294967295u, 4)},
-        DeviceCase{"TimeOutBeyond", Y + R"(DiagTimeOut="4294967296")", 88, le(0, 4)},
         DeviceCase{"TimeOutSignedLargest", Y + R"(DiagTimeOut="2147483647")", 88, le(2147483647, 4)},
         DeviceCase{"TimeOutMissing", Y, 88, le(0, 4)},
         DeviceCase{"DataRate", Y + R"(RX2_Datarate="SF7BW250")", 92, bytes({6, 0, 0, 0})},
-        DeviceCase{"DataRateDefaultsToTheGateway", Y + R"(RX2_Datarate="")", 92, bytes({1})},
-        DeviceCase{"DataRateUnknownGivesTheGateway", Y + R"(RX2_Datarate="SF7BW500")", 92, bytes({1})}),
+        DeviceCase{"DataRateDefaultsToTheGateway", Y + R"(RX2_Datarate="")", 92, bytes({1})}),
     test::CaseName{});
 
 struct UplinkCase {
@@ -196,8 +194,6 @@ TEST_P(UplinkRule, HoldsItsPortTestAndTestBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UplinkRule,
     ::testing::Values(
-        UplinkCase{"HexOddDigits", R"(Port="7" StartTest="0" LenTest="2" HexTest="Y" ValueTest="ABC")", 7, 0,
-                   2, bytes({0x0A, 0xBC})},
         UplinkCase{"HexFlagTrimmed", R"(Port="7" StartTest="1" LenTest="2" HexTest=" y " ValueTest="0102")",
                    7, 1, 2, bytes({0x01, 0x02})},
         UplinkCase{"HexValueTrimmedAsValidationReadsIt",
@@ -208,9 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "AB "},
         UplinkCase{"TextWithoutHexFlag", R"(Port="7" ValueTest="01")", 7, 0xFFFF, 0xFFFF, "01"},
         UplinkCase{"NoTest", R"(Port="7")", 7, 0xFFFF, 0xFFFF, ""},
-        UplinkCase{"MalformedNumbersTakeTheirDefaults", R"(Port="x" StartTest="" LenTest="2 ")", 0xFFFF,
+        UplinkCase{"TestNumbersWithoutATestTakeTheirDefaults", R"(Port="7" StartTest="" LenTest="2 ")", 7,
                    0xFFFF, 0xFFFF, ""},
-        UplinkCase{"HexadecimalForms", R"(Port="$1F" StartTest="0x2" LenTest="x1")", 31, 2, 1, ""}),
+        UplinkCase{"HexadecimalForms", R"(Port="$1F" StartTest="0x2" LenTest="x1" ValueTest="a")", 31, 2, 1,
+                   "a"}),
     test::CaseName{});
 
 TEST(Bank2, DownlinkRuleHasOptionsAndCycleButNoTest) {
@@ -268,27 +265,33 @@ TEST_P(AbortingRule, StopsTheCompilationNamingDeviceRuleAndAttribute) {
     EXPECT_EQ(test::englishText(banks.error()), GetParam().message);
 }
 
+// The rule's checks of the editor stop the compilation in the editor's words; a rule that lacks an
+// attribute the document needs stops the reading.
 INSTANTIATE_TEST_SUITE_P(
     Cases, AbortingRule,
     ::testing::Values(
         AbortCase{
             "UplinkStartBit",
             device(R"(Enable="N" )" + Identity) +
-                enabledDevice(uplink("") + rule(R"(Enable="N")") +
+                enabledDevice(uplink("") +
+                              rule(R"(Enable="N" Port="1" StartBit="0" NumberBits="1" PositionBit="0")") +
                               rule(R"(Enable="Y" Port="1" StartBit="abc" NumberBits="1" PositionBit="0")")),
-            R"(Device 2, UpLink Rule 3: attribute StartBit "abc" is not a whole number)"},
+            "Error Device 2, UpLink Rule 3!! Start Byte must be between 0 and 500"},
         AbortCase{"UplinkNumberBitsMissing",
-                  enabledDevice(rule(R"(Enable="Y" StartBit="0" PositionBit="0")")),
-                  "Device 1, UpLink Rule 1: attribute NumberBits is missing; it must be a whole number"},
+                  enabledDevice(rule(R"(Enable="Y" Port="1" StartBit="0" PositionBit="0")")),
+                  "Device 1, UpLink Rule 1: the attribute NumberBits is missing"},
         AbortCase{"UplinkPositionBitTrailingBlank",
-                  enabledDevice(rule(R"(Enable="Y" StartBit="0" NumberBits="1" PositionBit="12 ")")),
-                  R"(Device 1, UpLink Rule 1: attribute PositionBit "12 " is not a whole number)"},
-        AbortCase{"DownlinkPort", enabledDevice("", downlink("") + rule(R"(Enable="Y" Port="1.5")")),
-                  R"(Device 1, DownLink Rule 2: attribute Port "1.5" is not a whole number)"},
+                  enabledDevice(rule(R"(Enable="Y" Port="1" StartBit="0" NumberBits="1" PositionBit="12 ")")),
+                  "Error Device 1, UpLink Rule 1!! Position Byte must be between 0 and 1535"},
+        AbortCase{"DownlinkPort",
+                  enabledDevice(
+                      "", downlink("") +
+                              rule(R"(Enable="Y" Port="1.5" StartBit="0" NumberBits="1" PositionBit="0")")),
+                  "Error Device 1, DownLink Rule 2!! Port must be between 0 and 65535"},
         AbortCase{
             "DownlinkPositionBitEmpty",
             enabledDevice("", rule(R"(Enable="Y" Port="1" StartBit="0" NumberBits="1" PositionBit="")")),
-            R"(Device 1, DownLink Rule 1: attribute PositionBit "" is not a whole number)"}),
+            "Error Device 1, DownLink Rule 1!! Position Byte must be between 0 and 1535"}),
     test::CaseName{});
 
 // The configuration text of a project without ParGen.xml, as bank 2 stores it.

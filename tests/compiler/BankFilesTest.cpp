@@ -35,8 +35,8 @@ const std::string GoodRules = gatewayDocument(
     device(R"(Enable="Y" DeviceEUI="0011223344556677")",
            test::uplink(R"(StartTest="0" LenTest="2" HexTest="Y" ValueTest="0102")"), test::downlink("")));
 
-const std::string BadRules =
-    gatewayDocument(device(R"(Enable="Y")", "", test::rule(R"(Enable="Y" Port="1" StartBit="one")")));
+const std::string BadRules = gatewayDocument(device(
+    R"(Enable="Y")", "", test::rule(R"(Enable="Y" Port="1" StartBit="one" NumberBits="1" PositionBit="0")")));
 
 TEST(BankFiles, CompileWritesBothImagesIntoANewBinFolder) {
     const TempDir project;
@@ -91,7 +91,7 @@ TEST(BankFiles, AnAbortedCompilationChangesNoFileAndSaysWhy) {
     const CommandRun result = compileCommand(project);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err,
-              "velloran-cli: Device 1, DownLink Rule 1: attribute StartBit \"one\" is not a whole number\n");
+              "velloran-cli: Error Device 1, DownLink Rule 1!! Start Byte must be between 0 and 500\n");
     expectOldImages(project);
 }
 
@@ -189,19 +189,6 @@ TEST(BankFiles, AZeroByteInADocumentIsNamedAtItsPlace) {
                   ", line 2, column 7: a zero byte (at offset 16 of the file) cannot stand in a document\n");
 }
 
-TEST(BankFiles, ABank2MadeLargeByTheParametersNamesTheConfigurationText) {
-    const TempDir project;
-    test::writeDocuments(project, {test::parGen("<LoRaWAN_Server_Address>" + std::string(600000, 's') +
-                                                "</LoRaWAN_Server_Address>"),
-                                   GoodRules});
-    writeOldImages(project);
-    const CommandRun result = compileCommand(project);
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("the configuration text takes "), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("network server texts of ParGen.xml"), std::string::npos) << result.err;
-    expectOldImages(project);
-}
-
 TEST(BankFiles, ABinThatIsNotAFolderIsAnError) {
     const TempDir project;
     project.write("bin", "not a folder");
@@ -241,7 +228,7 @@ TEST(BankFiles, CompileNeedsExactlyOneProjectFolder) {
 
 TEST(ConftextCommand, PrintsTheTextTheCompilationEmbeds) {
     const TempDir project;
-    test::writeDocuments(project, {test::parGen("<LoRaWAN_RF_Band>KR920</LoRaWAN_RF_Band>"), BadRules});
+    test::writeDocuments(project, {test::parGen("<LoRaWAN_RF_Band>KR920</LoRaWAN_RF_Band>"), GoodRules});
     const CommandRun result = runCommand(cli::runConftext, {project.path().string()});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     project.write("LoRaWAN_Gateway.xml", gatewayDocument(""));

@@ -30,7 +30,7 @@ std::string repeated(const std::string& text, int times) {
 
 // A device and rules the gateway rules editor reads and accepts, so that check judges the limits alone.
 const std::string Identity =
-    R"(DeviceEUI="70B3D57ED0000001" JoinEUI="0000000000000000" DeviceName="meter" )"
+    R"(JoinEUI="0000000000000000" DeviceName="meter" )"
     R"(ActivationMethod="Over-the-Air Activation [OTAA]" NetworkSessionKey="" ApplicationSessionKey="" )"
     R"(ApplicationKey="2B7E151628AED2A6ABF7158809CF4F3C" DeviceAddress="26011BDA" DiagTimeOut="60000" Mnemonic="")";
 const std::string DisabledDevice = device(R"(Enable="N" )" + Identity);
@@ -97,7 +97,7 @@ struct FitCase {
 
 class RuleNumberFit : public ::testing::TestWithParam<FitCase> {};
 
-TEST_P(RuleNumberFit, ANumberThatDoesNotFitItsFieldIsAConversionError) {
+TEST_P(RuleNumberFit, ANumberOutsideItsRangeIsRefusedNeverCut) {
     const FitCase& c = GetParam();
     const auto banks =
         compileDocuments({std::nullopt, gatewayDocument(device(R"(Enable="Y")", c.uplinks, c.downlinks))});
@@ -118,40 +118,30 @@ std::string down(const std::string& attributes) {
     return rule(R"(Enable="Y" NumberBits="2" PositionBit="20" )" + attributes);
 }
 
-// Rule record: port at 2, start_test at 4, len_test at 6, time_poll at 12, byte_offset_frame at 16.
+// Rule record: port at 2, start_test at 4, len_test at 6, time_poll at 12, byte_offset_frame at 16. A
+// number the rule's checks judge is refused outside its range, never cut to its field; one they do not
+// judge (a test's without a test, a time without its timer) reaches its field only when it fits.
 INSTANTIATE_TEST_SUITE_P(
     BothSidesOfEachBound, RuleNumberFit,
     ::testing::Values(
         FitCase{"UplinkPortLargest", up(R"(Port="65535")"), "", "", 2, 2, 65535},
-        FitCase{
-            "UplinkPortTooLarge", up(R"(Port="65536")"), "",
-            "Device 1, UpLink Rule 1: attribute Port \"65536\" does not fit its field; it must be a whole "
-            "number from 0 to 65535"},
-        FitCase{"UplinkPortMinusOneTakesItsDefault", up(R"(Port="-1")"), "", "", 2, 2, 0xFFFF},
-        FitCase{"UplinkPortBelowMinusOne", up(R"(Port="-2")"), "",
-                "Device 1, UpLink Rule 1: attribute Port \"-2\" does not fit its field; it must be a whole "
-                "number from 0 to 65535"},
-        FitCase{"StartTestLargest", up(R"(Port="1" StartTest="65535")"), "", "", 4, 2, 65535},
-        FitCase{
-            "StartTestTooLargeInHex", up(R"(Port="1" StartTest="$10000")"), "",
-            "Device 1, UpLink Rule 1: attribute StartTest \"$10000\" does not fit its field; it must be a "
-            "whole number from 0 to 65535"},
-        FitCase{"LenTestTooLarge", up(R"(Port="1" LenTest="70000")"), "",
-                "Device 1, UpLink Rule 1: attribute LenTest \"70000\" does not fit its field; it must be a "
-                "whole number from 0 to 65535"},
-        FitCase{"StartByteLargest", "", down(R"(Port="1" StartBit="65535")"), "", 16, 2, 65535},
-        FitCase{
-            "StartByteTooLarge", "", down(R"(Port="1" StartBit="65536")"),
-            "Device 1, DownLink Rule 1: attribute StartBit \"65536\" does not fit its field; it must be a "
-            "whole number from 0 to 65535"},
-        FitCase{"RequiredMinusOneHasNoDefault", "", down(R"(Port="-1" StartBit="0")"),
-                "Device 1, DownLink Rule 1: attribute Port \"-1\" does not fit its field; it must be a whole "
-                "number from 0 to 65535"},
-        FitCase{"TimeZero", "", down(R"(Port="1" StartBit="0" Time="0")"), "", 12, 4, 0},
-        FitCase{"TimeMinusOneTakesItsDefault", "", down(R"(Port="1" StartBit="0" Time="-1")"), "", 12, 4, 0},
-        FitCase{"TimeNegative", "", down(R"(Port="1" StartBit="0" Time="-2")"),
-                "Device 1, DownLink Rule 1: attribute Time \"-2\" does not fit its field; it must be a whole "
-                "number from 0 to 2147483647"}),
+        FitCase{"UplinkPortTooLarge", up(R"(Port="65536")"), "",
+                "Error Device 1, UpLink Rule 1!! Port must be between 0 and 65535"},
+        FitCase{"UplinkPortMinusOne", up(R"(Port="-1")"), "",
+                "Error Device 1, UpLink Rule 1!! Port must be between 0 and 65535"},
+        FitCase{"StartTestLargest", up(R"(Port="1" StartTest="65535" LenTest="0")"), "", "", 4, 2, 65535},
+        FitCase{"StartTestTooLargeInHex", up(R"(Port="1" StartTest="$10000" LenTest="0")"), "",
+                "Error Device 1, UpLink Rule 1!! Start Test must be between 0 and 65535"},
+        FitCase{"LenTestTooLarge", up(R"(Port="1" StartTest="0" LenTest="70000")"), "",
+                "Error Device 1, UpLink Rule 1!! Len Test must be between 0 and 65535"},
+        FitCase{"LenTestWithoutATest", up(R"(Port="1" LenTest="70000")"), "", "", 6, 2, 0xFFFF},
+        FitCase{"StartByteLargest", "", down(R"(Port="1" StartBit="500")"), "", 16, 2, 500},
+        FitCase{"StartByteTooLarge", "", down(R"(Port="1" StartBit="501")"),
+                "Error Device 1, DownLink Rule 1!! Start Byte must be between 0 and 500"},
+        FitCase{"TimeZero", "", down(R"(Port="1" StartBit="0" OnTimer="Y" Time="0")"), "", 12, 4, 0},
+        FitCase{"TimeNegativeOnTimer", "", down(R"(Port="1" StartBit="0" OnTimer="Y" Time="-2")"),
+                "Error Device 1, DownLink Rule 1!! Time must be between 0 and 100000000 milliseconds"},
+        FitCase{"TimeNegativeWithoutTimer", "", down(R"(Port="1" StartBit="0" Time="-2")"), "", 12, 4, 0}),
     test::CaseName{});
 
 } // namespace

@@ -1,6 +1,8 @@
-// LoRaWAN_Gateway.xml through the compiler: every image it compiles passes inspect's checks.
+// LoRaWAN_Gateway.xml through check and the compiler: check passes exactly what compiles, refuses with
+// the compiler's own first refusal, and every image compiled passes inspect's checks.
 
 #include "FuzzFiles.h"
+#include "compiler/BankCompiler.h"
 #include "compiler/Banks.h"
 #include "compiler/ImageDescription.h"
 
@@ -31,8 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::writeInput("ParGen.xml", parameters);
     fuzz::writeInput("LoRaWAN_Gateway.xml", fuzz::asText(data + 1, size - 1));
     const auto banks = compiler::Compile_Banks(fuzz::workFolder());
-    if (!banks)
+    const auto checked = compiler::BankCompiler(fuzz::workFolder()).check();
+    if (!checked) {
+        fuzz::require(!banks && banks.error() == checked.error(), "an unreadable project does not compile");
         return 0;
+    }
+    fuzz::require(checked.value().empty() == banks.ok(), "check passes exactly what compiles");
+    if (!banks) {
+        fuzz::require(banks.error() == checked.value().front(), "compile refuses with check's first refusal");
+        return 0;
+    }
     fuzz::require(banks.value().bank1.size() == 2048, "bank 1 has 2048 bytes");
     fuzz::require(compiler::describeImage(banks.value().bank1).consistent, "bank 1 passes inspect's checks");
     fuzz::require(compiler::describeImage(banks.value().bank2).consistent, "bank 2 passes inspect's checks");

@@ -22,7 +22,7 @@ DeviceList startingList() {
         device.ActMethod = ActMethodABP;
         device.NetSessKey = "000102030405060708090A0B0C0D0E0F";
         device.AppSessKey = "101112131415161718191A1B1C1D1E1F";
-        device.DevAdd = "26011BDA";
+        device.DevAdd = i == 0 ? "26011BDA" : "26011BDB";
         device.ClassLoRa = "A";
         device.DiagTimeOut = "0";
     }
@@ -63,14 +63,15 @@ template <class Import> std::optional<DeviceList> imported(std::string_view text
 
 void devicesRoundTrip(std::string_view text, bool replace) {
     const auto devices = imported(text, [replace](DeviceList& list, const CsvTable& table) {
-        return importDevices(list, table, "list.csv", replace);
+        return importDevices(list, table, "list.csv", {rx2ListForBand(Band_EU868), replace});
     });
     if (!devices)
         return;
-    const auto again = imported(exportDevices(*devices, DeviceCsvFormat::Velloran, true),
-                                [](DeviceList& list, const CsvTable& table) {
-                                    return importDevices(list, table, "again.csv", true);
-                                });
+    const auto again =
+        imported(exportDevices(*devices, DeviceCsvFormat::Velloran, true),
+                 [](DeviceList& list, const CsvTable& table) {
+                     return importDevices(list, table, "again.csv", {rx2ListForBand(Band_EU868), true});
+                 });
     fuzz::require(again.has_value(), "an exported device list imports");
     fuzz::require(sameDevicesWithoutRules(*devices, *again), "an exported device list imports unchanged");
 }

@@ -376,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Rx2OtherBands},
         ParGenCase{"US915", test::parGenXml("<LoRaWAN_RF_Band>US915</LoRaWAN_RF_Band>"), true, Rx2US915},
         ParGenCase{"US915LowerCase", test::parGenXml("<LoRaWAN_RF_Band>us915</LoRaWAN_RF_Band>"), true,
-                   Rx2OtherBands},
+                   Rx2US915},
         ParGenCase{"AS923", test::parGenXml("<LoRaWAN_RF_Band>AS923</LoRaWAN_RF_Band>"), true,
                    Rx2OtherBands}),
     test::CaseName{});

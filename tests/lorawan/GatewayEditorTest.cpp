@@ -2,6 +2,7 @@
 
 #include "GatewayXml.h"
 #include "common/MessageNumbers.h"
+#include "common/Utf.h"
 #include "lorawan/GatewayMessageNumbers.h"
 #include "lorawan/ListMessageNumbers.h"
 #include "support/CaseName.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <deque>
 #include <tuple>
 
@@ -45,6 +47,7 @@ std::string numberedDevice(int i, const std::string& method = ABP) {
             test::with(test::CompleteUplink, "Mnemonic", "u" + std::to_string(i) + "." + std::to_string(k)));
     auto attributes = test::with(test::CompleteDevice, "DeviceName", "d" + std::to_string(i));
     attributes = test::with(attributes, "DeviceEUI", "70B3D57ED000000" + std::to_string(i));
+    attributes = test::with(attributes, "DeviceAddress", "2601100" + std::to_string(i));
     return test::deviceXml(test::with(attributes, "ActivationMethod", method), uplinks,
                            test::ruleXml(test::CompleteDownlink));
 }
@@ -391,8 +394,13 @@ CsvTable deviceFile(const std::vector<test::Attributes>& rows) {
     return table.value();
 }
 
+// A device of its own Device EUI and, from its last hexadecimal digit, Device Address.
 test::Attributes device(const std::string& eui, const std::string& name) {
-    return test::with(test::with(test::CompleteDevice, "DeviceEUI", eui), "DeviceName", name);
+    const std::string digits = std::string(trimmed(eui));
+    const char last = std::isxdigit(static_cast<unsigned char>(digits.back())) ? digits.back() : '0';
+    const std::string address = "2601200" + std::string(1, last);
+    return test::with(test::with(test::with(test::CompleteDevice, "DeviceEUI", eui), "DeviceName", name),
+                      "DeviceAddress", address);
 }
 
 TEST_F(Editor, ImportedDevicesMergeWithWhatTheTablesShowAndWaitForOK) {

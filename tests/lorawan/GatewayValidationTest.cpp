@@ -61,6 +61,8 @@ DeviceList validDevices() {
     return devices;
 }
 
+const Rx2List Eu868Rx2 = rx2ListForBand(Band_EU868);
+
 using Edit = std::function<void(DeviceList&)>;
 
 struct CheckCase {
@@ -75,13 +77,13 @@ class CheckDataCases : public ::testing::TestWithParam<CheckCase> {};
 TEST_P(CheckDataCases, GivesTheFirstFailure) {
     DeviceList devices = validDevices();
     GetParam().edit(devices);
-    EXPECT_EQ(Check_Data(devices, GetParam().modeMaster), GetParam().expected);
+    EXPECT_EQ(Check_Data(devices, GetParam().modeMaster, Eu868Rx2), GetParam().expected);
 }
 
 TEST_P(CheckDataCases, ListingEveryFailureStartsWithTheFirst) {
     DeviceList devices = validDevices();
     GetParam().edit(devices);
-    const auto all = allGatewayCheckFailures(devices, GetParam().modeMaster);
+    const auto all = allGatewayCheckFailures(devices, GetParam().modeMaster, Eu868Rx2);
     EXPECT_EQ(all.empty(), !GetParam().expected);
     if (!all.empty()) {
         EXPECT_EQ(all.front(), GetParam().expected);
@@ -134,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                       d[1].JoinEUI = "bad";
                       d[1].UpLinkRules[0].Port = "x";
                       d[2] = d[0];
+                      d[2].DeviceEUI = "70B3D57ED0000003";
+                      d[2].DevAdd = "26011BDC";
                   },
                   std::nullopt},
         CheckCase{"LowerCaseEUIAfterABlank", [](DeviceList& d) { device(d).DeviceEUI = " 70b3d57ed0000001"; },
@@ -172,9 +176,6 @@ INSTANTIATE_TEST_SUITE_P(
                       device(d).AppKey[31] = 'q';
                   },
                   device1(5495)},
-        CheckCase{"MethodOtherThanABPExactlyNeedsApplicationKey",
-                  [](DeviceList& d) { device(d).ActMethod = "activation by personalization [abp]"; },
-                  device1(5494)},
         CheckCase{"AddressLength", [](DeviceList& d) { device(d).DevAdd = "26011BD"; }, device1(5496)},
         CheckCase{"AddressDigits", [](DeviceList& d) { device(d).DevAdd = "26011BDX"; }, device1(5514)},
         CheckCase{"TimeOutEmpty", [](DeviceList& d) { device(d).DiagTimeOut.clear(); }, device1(5497)},
@@ -300,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CheckData, MessageShowsTheLengthAndTheDigits) {
     DeviceList devices = validDevices();
     hexTest(devices, "2", "ABC");
-    EXPECT_EQ(test::englishText(*Check_Data(devices, true)),
+    EXPECT_EQ(test::englishText(*Check_Data(devices, true, Eu868Rx2)),
               "Error Device 1, UpLink Rule 1!! Value Test must have 2 bytes (4 characters)");
 }
 
@@ -310,9 +311,66 @@ TEST(CheckData, ListingEveryFailureGoesOnPastTheFirst) {
     devices[0].UpLinkRules[0].Port = "";
     devices[1] = devices[0];
     devices[1].DevAdd.clear();
-    EXPECT_EQ(allGatewayCheckFailures(devices, true),
-              (std::vector<Failure>{{5487, {1}}, {5498, {1, 1}}, {5487, {2}}, {5496, {2}}, {5498, {2, 1}}}));
+    EXPECT_EQ(allGatewayCheckFailures(devices, true, Eu868Rx2),
+              (std::vector<Failure>{{5487, {1}},
+                                    {5498, {1, 1}},
+                                    {5487, {2}},
+                                    {5496, {2}},
+                                    {5498, {2, 1}},
+                                    {2706, {2, "70B3D57ED0000001", 1}}}));
 }
+
+void secondDevice(DeviceList& d, std::string eui, std::string address) {
+    d[1] = d[0];
+    d[1].DeviceEUI = std::move(eui);
+    d[1].DevAdd = std::move(address);
+}
+
+const std::string AbpText = "\"Activation by Personalization [ABP]\", \"Over-the-Air Activation [OTAA]\"";
+const std::string Eu868Rx2Text = "\"SF12BW125\", \"SF11BW125\", \"SF10BW125\", \"SF9BW125\", \"SF8BW125\", "
+                                 "\"SF7BW125\", \"SF7BW250\"";
+
+// A pick list holds one of its texts as the editor writes it, since the compiler reads no other; and
+// the identities the converter tells devices apart by belong to one device each.
+INSTANTIATE_TEST_SUITE_P(
+    ChoicesAndIdentities, CheckDataCases,
+    ::testing::Values(
+        CheckCase{"ShortActivationName", [](DeviceList& d) { device(d).ActMethod = "OTAA"; },
+                  Failure{2703, {1, AbpText}}},
+        CheckCase{"ActivationInOtherCase",
+                  [](DeviceList& d) { device(d).ActMethod = "activation by personalization [abp]"; },
+                  Failure{2703, {1, AbpText}}},
+        CheckCase{"ClassC", [](DeviceList& d) { device(d).ClassLoRa = "C"; }, std::nullopt},
+        CheckCase{"ClassEmptyIsA", [](DeviceList& d) { device(d).ClassLoRa = ""; }, std::nullopt},
+        CheckCase{"ClassLowerCase", [](DeviceList& d) { device(d).ClassLoRa = "c"; },
+                  Failure{2704, {1, "c", "\"A\", \"C\""}}},
+        CheckCase{"ClassB", [](DeviceList& d) { device(d).ClassLoRa = "B"; },
+                  Failure{2704, {1, "B", "\"A\", \"C\""}}},
+        CheckCase{"ClassWithBlank", [](DeviceList& d) { device(d).ClassLoRa = " C"; },
+                  Failure{2704, {1, " C", "\"A\", \"C\""}}},
+        CheckCase{"Rx2OfTheBand", [](DeviceList& d) { device(d).RX2Datarate = "SF9BW125"; }, std::nullopt},
+        CheckCase{"Rx2LowerCase", [](DeviceList& d) { device(d).RX2Datarate = "sf9bw125"; },
+                  Failure{2705, {1, "sf9bw125", Eu868Rx2Text}}},
+        CheckCase{"Rx2OfAnotherBand", [](DeviceList& d) { device(d).RX2Datarate = "SF9BW500"; },
+                  Failure{2705, {1, "SF9BW500", Eu868Rx2Text}}},
+        CheckCase{"SameEuiInOtherCase",
+                  [](DeviceList& d) { secondDevice(d, " 70b3d57ed0000001", "26011BDB"); },
+                  Failure{2706, {2, "70b3d57ed0000001", 1}}},
+        CheckCase{"SameAddressByPersonalization",
+                  [](DeviceList& d) { secondDevice(d, "70B3D57ED0000002", "26011bda"); },
+                  Failure{2707, {2, "26011bda", 1}}},
+        CheckCase{"SameAddressOverTheAir",
+                  [](DeviceList& d) {
+                      otaa(d);
+                      secondDevice(d, "70B3D57ED0000002", "26011BDA");
+                  },
+                  std::nullopt},
+        CheckCase{"StartTestPastItsField",
+                  [](DeviceList& d) { textTest(d, "1", "a"), up(d).StartTest = "65536"; },
+                  rule11(2708, {65535})},
+        CheckCase{"LenTestPastItsField", [](DeviceList& d) { textTest(d, "65536", "a"); },
+                  rule11(2709, {65535})}),
+    test::CaseName{});
 
 } // namespace
 } // namespace velloran

@@ -167,7 +167,7 @@ TEST(DeviceImport, MergesByDeviceEuiKeepingRulesAndKeysAndAppendsNewDevices) {
     Load_Configuration(before, ListProject / "LoRaWAN_Gateway.xml", true);
     Load_Configuration(after, project.project.path() / "LoRaWAN_Gateway.xml", true);
     TDeviceLoRa pump = before[2];
-    pump.DeviceEUI = " 70b3d57ed0000003 "; // as the file spells it
+    pump.DeviceEUI = "70b3d57ed0000003"; // as the file spells it, without the blanks around
     pump.DeviceName = "pump 2";
     pump.ClassLoRa = "C";
     EXPECT_EQ(after[0], before[0]);
@@ -233,7 +233,7 @@ TEST_P(DeviceRowFailures, ListEveryBadRowAndChangeNothing) {
     const DeviceList before = devices;
     const auto table = readCsv(GetParam().csv, "d.csv");
     ASSERT_TRUE(table) << test::englishText(table.error());
-    const auto imported = importDevices(devices, table.value(), "d.csv", false);
+    const auto imported = importDevices(devices, table.value(), "d.csv", {rx2ListForBand(Band_EU868), false});
     ASSERT_TRUE(imported) << test::englishText(imported.error());
     EXPECT_EQ(refusedRows(imported.value()), GetParam().failures);
     EXPECT_TRUE(std::equal(devices.begin(), devices.end(), before.begin()));
@@ -302,11 +302,80 @@ TEST(DeviceImport, QuotedSeparatorAndUnknownColumnsPass) {
                                    ";Extra\n\"a;b\";" + deviceRow("70B3D57ED0000001"),
                                "d.csv");
     ASSERT_TRUE(table);
-    const auto imported = importDevices(devices, table.value(), "d.csv", false);
+    const auto imported = importDevices(devices, table.value(), "d.csv", {rx2ListForBand(Band_EU868), false});
     ASSERT_TRUE(imported);
     EXPECT_TRUE(imported.value().rowFailures.empty());
     EXPECT_EQ(devices[0].DeviceEUI, "70B3D57ED0000001");
 }
+
+// Cells as installers and vendors' sheets write them are stored as the editor's lists and checks hold
+// them, so that check and compile read what the installer meant.
+TEST(DeviceImport, CanonicalTextsOfEveryList) {
+    DeviceList devices;
+    const auto table = readCsv("DeviceEUI;JoinEUI;ActivationMethod;ApplicationKey;DeviceAddress;Class;"
+                               "RX2_Datarate;DiagTimeOut\n"
+                               "70-b3-d5-7e-d0-00-00-01;0x0000000000000001; otaa ;"
+                               "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F;26:01:1B:DA;c;sf9bw125;0\n",
+                               "d.csv");
+    ASSERT_TRUE(table);
+    const auto imported = importDevices(devices, table.value(), "d.csv", {rx2ListForBand(Band_EU868), false});
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(refusedRows(imported.value()), std::vector<std::string>{});
+    EXPECT_EQ(devices[0].DeviceEUI, "70b3d57ed0000001");
+    EXPECT_EQ(devices[0].JoinEUI, "0000000000000001");
+    EXPECT_EQ(devices[0].ActMethod, "Over-the-Air Activation [OTAA]");
+    EXPECT_EQ(devices[0].AppKey, "000102030405060708090A0B0C0D0E0F");
+    EXPECT_EQ(devices[0].DevAdd, "26011BDA");
+    EXPECT_EQ(devices[0].ClassLoRa, "C");
+    EXPECT_EQ(devices[0].RX2Datarate, "SF9BW125");
+}
+
+struct UnknownChoice {
+    const char* name;
+    std::string column;
+    std::string cell;
+    std::string failure;
+};
+
+class DeviceImportChoices : public ::testing::TestWithParam<UnknownChoice> {};
+
+// A text none of the list's is refused with its line and column, never read as another.
+TEST_P(DeviceImportChoices, UnknownTextIsARowFailure) {
+    DeviceList devices;
+    std::string header =
+        "DeviceEUI;JoinEUI;ActivationMethod;ApplicationKey;DeviceAddress;DiagTimeOut;Class;RX2_Datarate\n";
+    std::string row =
+        "70B3D57ED0000001;0000000000000001;OTAA;000102030405060708090A0B0C0D0E0F;26011BDA;0;A;\n";
+    const auto at = row.find(GetParam().column == "Class" ? ";A;" : ";OTAA;");
+    if (GetParam().column == "RX2_Datarate")
+        row.insert(row.size() - 1, GetParam().cell);
+    else if (GetParam().column == "Class")
+        row.replace(at + 1, 1, GetParam().cell);
+    else
+        row.replace(at + 1, 4, GetParam().cell);
+    const auto table = readCsv(header + row, "d.csv");
+    ASSERT_TRUE(table);
+    const auto imported = importDevices(devices, table.value(), "d.csv", {rx2ListForBand(Band_EU868), false});
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(refusedRows(imported.value()), std::vector<std::string>{GetParam().failure});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeviceImportChoices,
+    ::testing::Values(
+        UnknownChoice{
+            "Activation", "ActivationMethod", "join",
+            "d.csv, line 2, column 3 (ActivationMethod): Error Device 1!! Activation Method must be one "
+            "of: \"Activation by Personalization [ABP]\", \"Over-the-Air Activation [OTAA]\""},
+        UnknownChoice{
+            "ClassB", "Class", "B",
+            "d.csv, line 2, column 7 (Class): Error Device 1!! Class \"B\" must be one of: \"A\", \"C\""},
+        UnknownChoice{
+            "Rx2", "RX2_Datarate", "bogus",
+            "d.csv, line 2, column 8 (RX2_Datarate): Error Device 1!! RX2 Datarate \"bogus\" must be "
+            "empty or one of: \"SF12BW125\", \"SF11BW125\", \"SF10BW125\", \"SF9BW125\", \"SF8BW125\", "
+            "\"SF7BW125\", \"SF7BW250\""}),
+    test::CaseName{});
 
 TEST(DeviceImport, AFileOfNeitherFormatIsRefusedWhole) {
     const ListFixture project;

@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <cctype>
 #include <memory>
 
 namespace velloran {
@@ -103,11 +104,14 @@ protected:
     std::unique_ptr<TFLoRaWAN_Gateway> window;
 };
 
-// Our device list columns with the values of test::CompleteDevice but for the EUI and the name.
+// Our device list columns with the values of test::CompleteDevice but for the EUI, the name and the
+// address, made from the EUI's last hexadecimal digit so that each device has its own.
 std::string deviceListRow(const std::string& eui, const std::string& name) {
+    const char last = std::isxdigit(static_cast<unsigned char>(eui.back())) ? eui.back() : '0';
     return "Y;" + eui + ";0000000000000000;" + name +
            ";Activation by Personalization [ABP];000102030405060708090A0B0C0D0E0F;"
-           "101112131415161718191A1B1C1D1E1F;;26011BDA;C;60000;SF9BW125;hall\r\n";
+           "101112131415161718191A1B1C1D1E1F;;2601100" +
+           last + ";C;60000;SF9BW125;hall\r\n";
 }
 const std::string DeviceListHeader = "Enable;DeviceEUI;JoinEUI;DeviceName;ActivationMethod;NetworkSessionKey;"
                                      "ApplicationSessionKey;ApplicationKey;DeviceAddress;Class;DiagTimeOut;"
@@ -128,7 +132,9 @@ TEST_F(GatewayWindow, AnEditedDeviceCellIsSavedByOKPressedDirectly) {
 }
 
 TEST_F(GatewayWindow, AnotherDeviceRowStoresTheRuleEditsFirst) {
-    const auto second = test::with(test::CompleteDevice, "DeviceName", "second");
+    const auto second = test::with(
+        test::with(test::with(test::CompleteDevice, "DeviceName", "second"), "DeviceEUI", "70B3D57ED0000002"),
+        "DeviceAddress", "26011BDB");
     writeDocument(
         test::deviceXml(test::CompleteDevice, test::ruleXml(test::CompleteUplink)) +
         test::deviceXml(second, test::ruleXml(test::with(test::CompleteUplink, "Mnemonic", "theirs"))));
@@ -328,8 +334,9 @@ TEST_F(GatewayWindow, ExportsWriteWhatTheTablesShow) {
 }
 
 TEST_F(GatewayWindow, TheMapShowsUnsavedRulesWithTheOverlapsMarked) {
-    const auto second =
-        test::with(test::with(test::CompleteDevice, "DeviceEUI", "70B3D57ED0000002"), "DeviceName", "other");
+    const auto second = test::with(
+        test::with(test::with(test::CompleteDevice, "DeviceEUI", "70B3D57ED0000002"), "DeviceName", "other"),
+        "DeviceAddress", "26011BDB");
     writeDocument(
         test::deviceXml(test::CompleteDevice, test::ruleXml(test::CompleteUplink)) +
         test::deviceXml(second, test::ruleXml(test::with(test::CompleteUplink, "PositionBit", "40"))));

@@ -15,20 +15,16 @@ namespace {
 
 using R = ParGenRecord;
 
-// One server row: where the editor keeps it, the message its check shows, the element it is written to.
+// One server row: where the editor keeps it and the message its check shows.
 struct Row {
     std::string R::*field;
     int editorMessage;
-    const char* element;
-    std::string_view ServerTexts::*text;
 };
 
-constexpr Row Address{&R::LoRaWAN_Server_Address, 2500, "LoRaWAN_Server_Address", &ServerTexts::address};
-constexpr Row PortUp{&R::LoRaWAN_Server_Port_Up, 2501, "LoRaWAN_Server_Port_Up", &ServerTexts::portUp};
-constexpr Row PortDown{&R::LoRaWAN_Server_Port_Down, 2502, "LoRaWAN_Server_Port_Down",
-                       &ServerTexts::portDown};
-constexpr Row KeepAlive{&R::LoRaWAN_KeepAlive_Interval, 2503, "LoRaWAN_KeepAlive_Interval",
-                        &ServerTexts::keepAlive};
+constexpr Row Address{&R::LoRaWAN_Server_Address, 2500};
+constexpr Row PortUp{&R::LoRaWAN_Server_Port_Up, 2501};
+constexpr Row PortDown{&R::LoRaWAN_Server_Port_Down, 2502};
+constexpr Row KeepAlive{&R::LoRaWAN_KeepAlive_Interval, 2503};
 
 struct TextCase {
     const char* name;
@@ -39,28 +35,19 @@ struct TextCase {
 
 class ServerText : public ::testing::TestWithParam<TextCase> {};
 
-// The editor's check and the compiler's refusal agree on every text, so the editor never writes a
-// document the compiler refuses.
-TEST_P(ServerText, EditorAndCompilerAgree) {
+// What the packet forwarder takes from the configuration text, as the editor, check and compile judge
+// it alike.
+TEST_P(ServerText, PassesWhenTheForwarderCanUseIt) {
     const TextCase& c = GetParam();
     ParGenRecord record;
     record.*c.row.field = c.text;
-    ServerTexts texts{"eu1.cloud.thethings.network", "1780", "1780", "10"};
-    texts.*c.row.text = c.text;
-
-    std::vector<Failure> editor = networkServerFailures(record);
-    std::vector<Failure> compiler = serverRefusals(texts);
     if (c.passes) {
-        EXPECT_EQ(editor, std::vector<Failure>{});
-        EXPECT_EQ(compiler, std::vector<Failure>{});
+        EXPECT_EQ(networkServerFailures(record), std::vector<Failure>{});
         EXPECT_EQ(Controllo_Dati(record), std::nullopt);
         return;
     }
-    EXPECT_EQ(editor, (std::vector<Failure>{{c.row.editorMessage, {}}}));
+    EXPECT_EQ(networkServerFailures(record), (std::vector<Failure>{{c.row.editorMessage, {}}}));
     EXPECT_EQ(Controllo_Dati(record), (Failure{c.row.editorMessage, {}}));
-    ASSERT_EQ(compiler.size(), 1u);
-    EXPECT_EQ(compiler[0].args.at(0), FailureArg(std::string(c.row.element)));
-    EXPECT_EQ(compiler[0].args.at(1), FailureArg(c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TextCase{"HostName", Address, "eu1.cloud.thethings.network", true},
         TextCase{"OneLetterHost", Address, "a", true}, TextCase{"Ipv4", Address, "192.168.0.10", true},
-        TextCase{"Ipv6", Address, "2001:db8::1", true},
+        TextCase{"Ipv6", Address, "2001:db8::1", false}, TextCase{"Loopback6", Address, "::1", false},
+        TextCase{"HostWithPort", Address, "127.0.0.1:1700", false},
+        TextCase{"SixtyThreeCharacters", Address, std::string(59, 'a') + ".org", true},
+        TextCase{"SixtyFourCharacters", Address, std::string(60, 'a') + ".org", false},
         TextCase{"HyphenedHost", Address, "lns-1.Example.ORG", true},
         TextCase{"EmptyHost", Address, "", false},
         TextCase{"BlankBeforeHost", Address, " lns.example.org", false},
@@ -111,45 +101,13 @@ TEST(NetworkServerRules, ServerRowsAreCheckedAfterThePanelsOwnChecksInRowOrder) 
     EXPECT_EQ(order, (std::vector<int>{1408, 2500, 2502, 2503, 1064}));
 }
 
-TEST(NetworkServerRules, MessagesReadAsTheUserSeesThem) {
+TEST(NetworkServerRules, MessagesSayWhatTheForwarderWouldDo) {
     ParGenRecord record;
     record.LoRaWAN_Server_Port_Down = "70000";
     EXPECT_EQ(test::englishText(*Controllo_Dati(record)),
-              "Error LoRaWAN!! Server Port Down must be between 1 and 65535");
-    EXPECT_EQ(test::englishText(serverRefusals({"lns", "1780", "1780", "-5"}).at(0)),
-              "ParGen.xml: LoRaWAN_KeepAlive_Interval \"-5\" is not a decimal number from 1 to 3600, so the "
-              "packet forwarder would refuse its configuration");
-    EXPECT_EQ(
-        test::englishText(serverRefusals({"my lns", "1780", "1780", "10"}).at(0)),
-        "ParGen.xml: LoRaWAN_Server_Address \"my lns\" is not a host name or an IP address (letters, "
-        "digits, \"-\", \".\" and \":\" only), so the packet forwarder could not reach the network server");
+              "Error LoRaWAN!! Server Port Down must be a decimal number between 1 and 65535: the packet "
+              "forwarder cuts a larger port to 16 bits (70000 becomes 4464) and cannot send to port 0");
 }
-
-struct SubBandCase {
-    const char* name;
-    std::int64_t number;
-    bool passes;
-};
-
-class SubBand : public ::testing::TestWithParam<SubBandCase> {};
-
-TEST_P(SubBand, OneToEightPass) {
-    const auto refused = subBandRefusal("as written", GetParam().number);
-    EXPECT_EQ(!refused, GetParam().passes);
-    if (refused) {
-        EXPECT_EQ(test::englishText(*refused),
-                  "ParGen.xml: LoRaWAN_Frequency_Sub_Band \"as written\" is not a "
-                  "US915 sub-band from 1 to 8, so the packet forwarder would not "
-                  "start its radios");
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, SubBand,
-                         ::testing::Values(SubBandCase{"Zero", 0, false}, SubBandCase{"One", 1, true},
-                                           SubBandCase{"Eight", 8, true}, SubBandCase{"Nine", 9, false},
-                                           SubBandCase{"OneInItsLowByte", 257, false},
-                                           SubBandCase{"Negative", -255, false}),
-                         test::CaseName{});
 
 } // namespace
 } // namespace velloran

@@ -113,13 +113,14 @@ const BlockCase Blocks[] = {
     BlockCase{"RowDeletion", {{3346, 3348}}},
     BlockCase{"GatewayWindow", {{5400, 5430}, {5443, 5453}, {5464, 5474}, {5515, 5516}}},
     BlockCase{"GatewayChecks", {{5485, 5514}}},
-    BlockCase{"FilesAndCompiler", {{2000, 2011}, {2050, 2066}}},
+    BlockCase{"FilesAndCompiler", {{2000, 2004}, {2007, 2011}, {2050, 2066}}},
     BlockCase{"GatewayDocumentAndEditor", {{2200, 2207}, {2210, 2215}}},
     BlockCase{"DeviceUpdate", {{2300, 2308}}},
-    BlockCase{"ListsAndMap", {{2600, 2607}, {2610, 2623}, {2630, 2643}, {2650, 2671}}},
-    BlockCase{"NetworkServer", {{2500, 2503}, {2510, 2512}, {2520, 2527}}},
+    BlockCase{"ListsAndMap", {{2600, 2607}, {2610, 2611}, {2613, 2623}, {2630, 2643}, {2650, 2671}}},
+    BlockCase{"NetworkServer", {{2500, 2503}, {2512, 2512}, {2520, 2527}}},
+    BlockCase{"DocumentValues", {{2700, 2709}}},
     BlockCase{"OptionsAndVersionCheck", {{2400, 2400}}},
-    BlockCase{"Reliability", {{2100, 2105}, {2110, 2115}, {2120, 2123}}},
+    BlockCase{"Reliability", {{2100, 2105}, {2110, 2115}, {2120, 2121}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, EnglishBlock, ::testing::ValuesIn(Blocks), test::CaseName{});

@@ -39,11 +39,12 @@ constexpr int ClientHeight = 700;
 constexpr int TitleHeight = 69;
 constexpr int ButtonPanelHeight = 40;
 constexpr int ByteBoxWidth = 40;
-constexpr int DeviceNameLimit = 31; // characters the converter keeps of its host name
 
 std::pair<int ParGenRecord::*, ItemsOf> listField(const ElementField& field) {
     if (const auto* byText = std::get_if<ItemTextField>(&field))
         return {byText->field, byText->items};
+    if (const auto* held = std::get_if<HeldItemField>(&field))
+        return {held->field, held->items};
     const auto& byIndex = std::get<ItemIndexField>(field);
     return {byIndex.field, byIndex.items};
 }
@@ -126,7 +127,7 @@ CollapsiblePanel* TFParGen::addPanel(const char* name, int number, int captionMe
 
 void TFParGen::buildEthernetConnection(CollapsiblePanel* panel) {
     auto* name = rows_.addEditRow(panel->rows(), "L_EthConn_Device_Name", 407, "E_EthConn_Device_Name", 408);
-    limitTyping(name, DeviceNameLimit);
+    limitTyping(name, static_cast<int>(DeviceNameCharacters));
     dhcpCable_ = rows_.addCheckRow(panel->rows(), "CB_EthConn_En_DHCP_Cable", 409, 410);
     dhcpWiFi_ = rows_.addCheckRow(panel->rows(), "CB_EthConn_En_DHCP_WiFi", 411, 412);
     rows_.addCheckRow(panel->rows(), "CB_EthConn_Enable_DNS", 413, 414);
