@@ -271,20 +271,25 @@ TEST_F(ParGenWindow, OkRefusesAServerThePacketForwarderWouldRefuse) {
     };
     const Refused cases[] = {
         {"E_LoRaWAN_Server_Address", "127.0.0.1:1700",
-         "Error LoRaWAN!! Server Address must be an IPv4 address or a host name of at most 63 characters, with "
-         "letters, digits, \"-\" and \".\" only: the packet forwarder takes neither a port after \":\" nor an "
+         "Error LoRaWAN!! Server Address must be an IPv4 address or a host name of at most 63 characters, "
+         "with "
+         "letters, digits, \"-\" and \".\" only: the packet forwarder takes neither a port after \":\" nor "
+         "an "
          "IPv6 address, and cuts a longer name",
          "lns.example.org"},
         {"E_LoRaWAN_Server_Port_Up", "0",
-         "Error LoRaWAN!! Server Port Up must be a decimal number between 1 and 65535: the packet forwarder cuts "
+         "Error LoRaWAN!! Server Port Up must be a decimal number between 1 and 65535: the packet forwarder "
+         "cuts "
          "a larger port to 16 bits (70000 becomes 4464) and cannot send to port 0",
          "1"},
         {"E_LoRaWAN_Server_Port_Down", "65536",
-         "Error LoRaWAN!! Server Port Down must be a decimal number between 1 and 65535: the packet forwarder "
+         "Error LoRaWAN!! Server Port Down must be a decimal number between 1 and 65535: the packet "
+         "forwarder "
          "cuts a larger port to 16 bits (70000 becomes 4464) and cannot send to port 0",
          "65535"},
         {"E_LoRaWAN_KeepAlive_Interval", "3601",
-         "Error LoRaWAN!! Keep Alive Interval must be a decimal number between 1 and 3600 seconds: with 0 the "
+         "Error LoRaWAN!! Keep Alive Interval must be a decimal number between 1 and 3600 seconds: with 0 "
+         "the "
          "packet forwarder never keeps the downlink path open",
          "3600"},
     };
