@@ -2,6 +2,8 @@
 
 #include "common/Utf.h"
 #include "common/Workspace.h"
+#include "lorawan/GatewayDocument.h"
+#include "params/ParGenDocument.h"
 
 #include <system_error>
 #include <utility>
@@ -74,8 +76,8 @@ void Set_Files(ProgramState& state) {
         state.run.LoRaWAN_Gateway_File.clear();
         return;
     }
-    state.run.ParGen_File = state.run.Project_Dir / "ParGen.xml";
-    state.run.LoRaWAN_Gateway_File = state.run.Project_Dir / "LoRaWAN_Gateway.xml";
+    state.run.ParGen_File = state.run.Project_Dir / ParGenFileName;
+    state.run.LoRaWAN_Gateway_File = state.run.Project_Dir / GatewayFileName;
     for (const char* document : kOtherFamilyDocuments)
         state.run.Other_Family_Files.push_back(state.run.Project_Dir / document);
 }

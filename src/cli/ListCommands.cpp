@@ -60,7 +60,7 @@ struct Project {
     Rx2List rx2List; // the band's, which a device's RX2 data rate is one of
     DeviceList devices;
 
-    fs::path gatewayFile() const { return dir / "LoRaWAN_Gateway.xml"; }
+    fs::path gatewayFile() const { return dir / GatewayFileName; }
 };
 
 std::unique_ptr<Project> openProject(const fs::path& dir, std::ostream& err) {
@@ -71,7 +71,7 @@ std::unique_ptr<Project> openProject(const fs::path& dir, std::ostream& err) {
     }
     auto project = std::make_unique<Project>();
     project->dir = dir;
-    const ParGenLoad parameters = loadParGen(dir / "ParGen.xml");
+    const ParGenLoad parameters = loadParGen(dir / ParGenFileName);
     if (parameters.parseError) {
         printFailure(err, *parameters.parseError);
         return nullptr;

@@ -82,7 +82,7 @@ Result<void> BankCompiler::read(const pugi::xml_document* gatewayDocument) {
     std::error_code error;
     if (!std::filesystem::is_directory(projectDir_, error))
         return Failure{msg::ProjectFolderMissing, {projectDir_.string()}};
-    ParGenLoad parGen = loadParGen(projectDir_ / "ParGen.xml");
+    ParGenLoad parGen = loadParGen(projectDir_ / ParGenFileName);
     if (parGen.parseError)
         return *parGen.parseError;
     parameters_ = std::move(parGen.record);
@@ -90,7 +90,7 @@ Result<void> BankCompiler::read(const pugi::xml_document* gatewayDocument) {
     const bool gatewayMode = isGatewayMode(parameters_);
     const GatewayLoad gateway =
         gatewayDocument ? loadGatewayDocument(devices_, gatewayDocument, gatewayMode)
-                        : Load_Configuration(devices_, projectDir_ / "LoRaWAN_Gateway.xml", gatewayMode);
+                        : Load_Configuration(devices_, projectDir_ / GatewayFileName, gatewayMode);
     if (gateway.parseError)
         return *gateway.parseError;
     if (gateway.stopped)

@@ -6,6 +6,7 @@
 #include "compiler/Bank2Layout.h"
 #include "compiler/BankCompiler.h"
 #include "lorawan/Csv.h"
+#include "lorawan/GatewayDocument.h"
 #include "lorawan/ListMessageNumbers.h"
 
 #include <algorithm>
@@ -265,7 +266,7 @@ Result<DataAreaMap> Data_Area_Map(const std::filesystem::path& projectDir,
                                   std::string_view gatewayDocumentText) {
     const auto document = parseXmlText(gatewayDocumentText);
     if (!document)
-        return Failure{msg::CannotRead, {std::string("LoRaWAN_Gateway.xml")}};
+        return Failure{msg::CannotRead, {std::string(GatewayFileName)}};
     return mapOf(projectDir, document.get());
 }
 

@@ -11,6 +11,9 @@
 
 namespace velloran {
 
+// The gateway rules document's name in a project folder.
+inline constexpr const char* GatewayFileName = "LoRaWAN_Gateway.xml";
+
 // The mode ParGen.xml sets: true for gateway mode, false when its LoRaWAN_Mode reads "END NODE" in
 // any letter case. A missing or unreadable document, or one without the element, is gateway mode.
 bool Is_a_Master(const std::filesystem::path& parGenFile);

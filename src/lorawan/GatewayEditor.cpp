@@ -7,6 +7,7 @@
 #include "lorawan/GatewayValidation.h"
 #include "lorawan/ListMessageNumbers.h"
 #include "lorawan/RuleCsv.h"
+#include "params/ParGenDocument.h"
 
 namespace velloran {
 namespace {
@@ -108,10 +109,10 @@ GatewayLoad GatewayEditor::open(const std::filesystem::path& projectDir) {
     devices_.Clear_Rules_List();
     for (auto& grid : grids_)
         grid.clearRows(0);
-    const auto parGen = projectDir / "ParGen.xml";
+    const auto parGen = projectDir / ParGenFileName;
     modeMaster_ = Is_a_Master(parGen);
     rx2List_ = rx2ListFor(parGen);
-    file_ = projectDir / "LoRaWAN_Gateway.xml";
+    file_ = projectDir / GatewayFileName;
     GatewayLoad load = Load_Configuration(devices_, file_, modeMaster_);
     fileReadWhole_ = load.complete();
     showDevices();

@@ -11,6 +11,9 @@
 
 namespace velloran {
 
+// The parameter document's name in a project folder.
+inline constexpr const char* ParGenFileName = "ParGen.xml";
+
 struct ParGenLoad {
     ParGenRecord record;
     std::optional<Failure> parseError; // the file is not well-formed XML; `record` holds the defaults
