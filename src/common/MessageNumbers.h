@@ -20,4 +20,7 @@ inline constexpr int CannotStart = 2011; // "Cannot start \"%s\": %s", the progr
 inline constexpr int XmlStatusFirst = 2050;
 inline constexpr int XmlStatusLast = 2066;
 
+// Entries of shipping: what compile reports, where the updater is looked for (2870-2899).
+inline constexpr int ImageWritten = 2870; // the image file's path, its size in bytes
+
 } // namespace velloran::msg
