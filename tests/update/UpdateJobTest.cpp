@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -186,16 +187,46 @@ private:
     fs::path previous_;
 };
 
-TEST(JobCommand, WritesTheWindowsJobWithAbsolutePaths) {
+// Sets PATH for the life of the object.
+class PathVariable {
+public:
+    explicit PathVariable(const std::string& value) : previous_(std::getenv("PATH")) {
+        setenv("PATH", value.c_str(), 1);
+    }
+    ~PathVariable() { setenv("PATH", previous_.c_str(), 1); }
+
+private:
+    std::string previous_;
+};
+
+TEST(JobCommand, WritesTheWindowsJobWithAbsolutePathsAndNamesTheUpdater) {
     const UpdateFiles files;
     const InFolder inFolder(files.dir.path());
+    // the test program's folder is the workspace and holds no updater: the one on PATH is found
+    const fs::path updater = files.dir.write(fs::path("tools") / UpdaterProgramName, "#!/bin/sh\n");
+    fs::permissions(updater, fs::perms::owner_all);
+    const PathVariable path("/nonexistent:" + updater.parent_path().string());
     const fs::path output = files.dir.path() / "job.xml";
     const test::CommandRun run = job({"PROJECTS/Plant", "--address", "172.16.254.1", "--option",
                                       "configuration", "--no-read-back", "--output", output.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, output.string() + "\n");
+    EXPECT_EQ(run.out, output.string() + "\n" + updater.string() + "\n");
+    EXPECT_EQ(run.err, "");
     EXPECT_EQ(outlineOfText(readFile(output)),
               outlineOfText(expectedJob("job-configuration-no-read-back.xml", "", files.projectDir())));
+}
+
+TEST(JobCommand, WithoutAnUpdaterTheJobIsWrittenWithAWarning) {
+    const UpdateFiles files;
+    const PathVariable path("/nonexistent");
+    const fs::path output = files.dir.path() / "job.xml";
+    const test::CommandRun run = job({files.projectDir().string(), "--address", "10.0.0.1", "--option",
+                                      "configuration", "--output", output.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::exists(output));
+    const std::string updaterLine = run.out.substr(run.out.find('\n') + 1);
+    EXPECT_TRUE(updaterLine.ends_with(std::string("/") + UpdaterProgramName + "\n")) << run.out;
+    EXPECT_NE(run.err.find("velloran-cli: No updater at"), std::string::npos) << run.err;
 }
 
 TEST(JobCommand, RefusesWhatTheWindowWouldNotWrite) {
