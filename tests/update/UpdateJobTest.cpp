@@ -2,11 +2,14 @@
 
 #include "cli/Commands.h"
 #include "common/ReliabilityMessages.h"
+#include "common/SettingsFile.h"
+#include "common/Workspace.h"
 #include "support/CaseName.h"
 #include "support/CommandRun.h"
 #include "support/FailureText.h"
 #include "support/TempDir.h"
 #include "update/UpdateMessages.h"
+#include "update/UpdaterLocation.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -199,7 +202,19 @@ private:
     std::string previous_;
 };
 
+// The command's workspace is the test program's (its folder, or the user's data folder): an updater
+// a developer put there, or named in its settings, comes before the test's.
+bool workspaceHasAnUpdater() {
+    const fs::path workspace = chooseWorkspaceDir(runningProgramDir(), userDataDir());
+    Settings settings;
+    Read_Settings(settings, workspace);
+    return !settings.Updater_Path.empty() || isProgramFile(workspace / UpdaterProgramName) ||
+           isProgramFile(runningProgramDir() / UpdaterProgramName);
+}
+
 TEST(JobCommand, WritesTheWindowsJobWithAbsolutePathsAndNamesTheUpdater) {
+    if (workspaceHasAnUpdater())
+        GTEST_SKIP() << "the test program's workspace has an updater of its own";
     const UpdateFiles files;
     const InFolder inFolder(files.dir.path());
     // the test program's folder is the workspace and holds no updater: the one on PATH is found
@@ -217,6 +232,8 @@ TEST(JobCommand, WritesTheWindowsJobWithAbsolutePathsAndNamesTheUpdater) {
 }
 
 TEST(JobCommand, WithoutAnUpdaterTheJobIsWrittenWithAWarning) {
+    if (workspaceHasAnUpdater())
+        GTEST_SKIP() << "the test program's workspace has an updater of its own";
     const UpdateFiles files;
     const PathVariable path("/nonexistent");
     const fs::path output = files.dir.path() / "job.xml";
