@@ -55,9 +55,10 @@ windows_check() {
 }
 
 # The Debian package in build-package: the Release configuration with the hardening flags of Debian's
-# own packages (dpkg-buildflags), stripped, written by CPack. Options go on to cmake.
+# own packages (dpkg-buildflags; without -g, as the programs are stripped), written by CPack. Options
+# go on to cmake.
 package() {
-    local flags=(env DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get)
+    local flags=(env DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g dpkg-buildflags --get)
     build build-package -DCMAKE_BUILD_TYPE=Release -DVELLORAN_TESTS=OFF -DVELLORAN_BENCH=OFF \
         -DCMAKE_CXX_FLAGS="$("${flags[@]}" CPPFLAGS) $("${flags[@]}" CXXFLAGS)" \
         -DCMAKE_EXE_LINKER_FLAGS="$("${flags[@]}" LDFLAGS)" "$@"
