@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # One entry for a fresh Debian 12 machine:
-#   scripts/dev.sh run    install what is missing, build, start the configurator
+#   scripts/dev.sh run    install what is missing, build in build-run, start the configurator
 #   scripts/dev.sh test   install what is missing, check the formatting, build, run every test (also
-#                         under ASan/UBSan), compile the core for Windows, then each fuzz target for
-#                         10 seconds
+#                         under ASan/UBSan), compile the core for Windows, build the Debian package
+#                         with warnings as errors and check it with lintian, then each fuzz target
+#                         for 10 seconds
 #   scripts/dev.sh fuzz [SECONDS]   run each fuzz target for SECONDS (default 60) under ASan/UBSan
 #   scripts/dev.sh package   install what is missing, build without tests, write the Debian package
 set -euo pipefail
@@ -53,6 +54,27 @@ windows_check() {
     echo "windows: the core and the command line compile"
 }
 
+# The Debian package in build-package: the Release configuration with the hardening flags of Debian's
+# own packages (dpkg-buildflags; without -g, as the programs are stripped), written by CPack. Options
+# go on to cmake.
+package() {
+    local flags=(env DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g dpkg-buildflags --get)
+    build build-package -DCMAKE_BUILD_TYPE=Release -DVELLORAN_TESTS=OFF -DVELLORAN_BENCH=OFF \
+        -DCMAKE_CXX_FLAGS="$("${flags[@]}" CPPFLAGS) $("${flags[@]}" CXXFLAGS)" \
+        -DCMAKE_EXE_LINKER_FLAGS="$("${flags[@]}" LDFLAGS)" "$@"
+    rm -f build-package/velloran_*.deb
+    cpack --config build-package/CPackConfig.cmake -B build-package >/dev/null
+}
+
+# lintian at its most demanding on the package; any error or warning fails, an info or pedantic tag
+# is printed. The package's own overrides (packaging/lintian-overrides) say why a tag stays.
+lint_package() {
+    local deb
+    deb=$(ls build-package/velloran_*.deb)
+    lintian --pedantic --display-info --fail-on error,warning "$deb"
+    echo "lintian: $(basename "$deb") passes"
+}
+
 # Every C++ file as the repository's .clang-format writes it.
 check_format() {
     git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run --Werror
@@ -61,8 +83,12 @@ check_format() {
 scripts/install-deps.sh "${1:-}"
 case "${1:-}" in
 run)
-    build build -DVELLORAN_WERROR=OFF
-    exec build/bin/velloran
+    # a folder of its own, so that switching between run and test rebuilds nothing; the program runs
+    # installed into build-run/stage, so its workspace is the user's data folder, kept apart from builds
+    build build-run -DVELLORAN_WERROR=OFF -DVELLORAN_TESTS=OFF -DVELLORAN_BENCH=OFF
+    cmake --install build-run --prefix "$PWD/build-run/stage" >/dev/null
+    echo "workspace: ${XDG_DATA_HOME:-$HOME/.local/share}/Velloran"
+    exec build-run/stage/bin/velloran
     ;;
 test)
     check_format
@@ -73,14 +99,16 @@ test)
     build build-sanitize -DVELLORAN_WERROR=ON -DVELLORAN_SANITIZE=ON -DVELLORAN_GUI=OFF -DVELLORAN_BENCH=OFF
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
     windows_check
+    # the package as it ships: Release with warnings as errors, then lintian
+    package -DVELLORAN_WERROR=ON
+    lint_package
     fuzz 10
     ;;
 fuzz)
     fuzz "${2:-60}"
     ;;
 package)
-    build build-package -DCMAKE_BUILD_TYPE=Release -DVELLORAN_TESTS=OFF -DVELLORAN_BENCH=OFF
-    cpack --config build-package/CPackConfig.cmake -B build-package >/dev/null
+    package
     ls build-package/velloran_*.deb
     ;;
 *)

@@ -6,4 +6,8 @@ namespace velloran::msg {
 // English texts stand in English.lng under the same numbers.
 inline constexpr int VersionCheckRunning = 2400; // shown while the maker's server is asked
 
+// The updater's path (2870-2899, shared with shipping).
+inline constexpr int UpdaterPathCaption = 2872;
+inline constexpr int UpdaterSearchOrder = 2873; // shown in the path's box while it is empty
+
 } // namespace velloran::msg

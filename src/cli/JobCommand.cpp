@@ -1,17 +1,16 @@
 #include "cli/Commands.h"
 #include "common/MessageNumbers.h"
+#include "common/SettingsFile.h"
 #include "common/Utf.h"
 #include "common/Workspace.h"
 #include "update/UpdateJob.h"
+#include "update/UpdateMessages.h"
+#include "update/UpdaterLocation.h"
 
 #include <array>
 #include <optional>
 #include <string_view>
 #include <system_error>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace velloran::cli {
 namespace {
@@ -66,16 +65,14 @@ std::optional<JobRequest> parseRequest(const Arguments& args) {
     return request;
 }
 
-// The folder of this program.
-fs::path programFolder() {
-#ifdef _WIN32
-    std::wstring name(32768, L'\0');
-    name.resize(GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size())));
-    return fs::path(name).parent_path();
-#else
-    std::error_code error;
-    return fs::read_symlink("/proc/self/exe", error).parent_path();
-#endif
+// The updater that reads the job: its path on standard output, and a warning when it is not there.
+void reportUpdater(const fs::path& workspace, std::ostream& out, std::ostream& err) {
+    Settings settings;
+    Read_Settings(settings, workspace);
+    const fs::path updater = update::findUpdater(settings.Updater_Path, workspace);
+    out << pathToUtf8(updater) << '\n';
+    if (!update::isProgramFile(updater))
+        printFailure(err, Failure{msg::UpdaterNotThere, {pathToUtf8(updater)}});
 }
 
 } // namespace
@@ -99,7 +96,7 @@ int runJob(const Arguments& args, std::ostream& out, std::ostream& err) {
     job.option = request->option;
     job.readBack = request->readBack;
     // the configurator's workspace, which holds MASTER and the job beside the updater
-    const fs::path workspace = chooseWorkspaceDir(programFolder(), userDataDir());
+    const fs::path workspace = chooseWorkspaceDir(runningProgramDir(), userDataDir());
     fs::create_directories(workspace, error);
     job.masterDir = workspace / "MASTER";
     job.projectDir = request->projectDir;
@@ -107,6 +104,7 @@ int runJob(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (const auto written = update::Compile_XML_Parameter_New_Boot(job, jobFile); !written)
         return reportFailure(err, written.error());
     out << pathToUtf8(jobFile) << '\n';
+    reportUpdater(workspace, out, err);
     return ExitSuccess;
 }
 

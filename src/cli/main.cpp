@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string>
 #include <string_view>
 
 namespace {
 
 // One row per command: its name, its arguments, one line for the command list, and the text of
-// `velloran-cli COMMAND --help` (what it reads and writes, its options, an example).
+// `velloran-cli COMMAND --help` (what it reads and writes, its options, an example). The help is
+// printed within 80 columns: a paragraph's lines are joined and wrapped anew, and lines indented
+// by two spaces (options, examples) are kept.
 struct Command {
     std::string_view name;
     std::string_view usage;
@@ -41,10 +44,13 @@ constexpr Command kCommands[] = {
      "Example:\n"
      "  velloran-cli check --all PROJECTS/Plant1",
      velloran::cli::runCheck},
-    {"compile", "compile PROJECT_DIR", "write PROJECT_DIR/bin/bank1.bin and bank2.bin",
+    {"compile", "compile PROJECT_DIR [--quiet]", "write PROJECT_DIR/bin/bank1.bin and bank2.bin",
      "Compiles PROJECT_DIR/ParGen.xml and LoRaWAN_Gateway.xml into the two images the converter\n"
-     "loads and writes them to PROJECT_DIR/bin, both or neither. A network server setting or a US915\n"
-     "sub-band that the packet forwarder would refuse stops it, naming the element and its value.\n"
+     "loads and writes them to PROJECT_DIR/bin, both or neither, then prints each file's path and\n"
+     "size. A network server setting or a US915 sub-band that the packet forwarder would refuse\n"
+     "stops it, naming the element and its value.\n"
+     "\n"
+     "  --quiet   print nothing on success\n"
      "\n"
      "Example:\n"
      "  velloran-cli compile PROJECTS/Plant1",
@@ -88,7 +94,9 @@ constexpr Command kCommands[] = {
      "write the update job Ethernet_Update.xml for the updater",
      "Writes the job the update window gives the updater: the converter's address and the files to\n"
      "send, MASTER/Sim8140.sim of the workspace for the firmware and PROJECT_DIR/bin/bank1.bin and\n"
-     "bank2.bin (see compile) for the configuration. Each must exist. Prints the job file's path.\n"
+     "bank2.bin (see compile) for the configuration. Each must exist. Prints the job file's path,\n"
+     "then the updater that reads it: the one chosen in the configurator's options, else the first\n"
+     "found in the workspace, beside this program, on the PATH (warning when there is none).\n"
      "The workspace is the configurator's: this program's folder in a portable copy, else the user's\n"
      "data folder (~/.local/share/Velloran).\n"
      "\n"
@@ -98,7 +106,7 @@ constexpr Command kCommands[] = {
      "  --output FILE       write the job here instead of Ethernet_Update.xml in the workspace\n"
      "\n"
      "Example:\n"
-     "  velloran-cli job PROJECTS/Plant1 --address 192.168.2.205 --option configuration",
+     "  velloran-cli job PROJECTS/Plant1 --address 192.168.2.205 --option firmware",
      velloran::cli::runJob},
     {"devices",
      "devices export PROJECT_DIR [--format velloran|tts] [--no-keys] | import PROJECT_DIR FILE "
@@ -142,26 +150,88 @@ bool isHelpOption(std::string_view word) {
     return word == "--help" || word == "-h";
 }
 
+constexpr std::size_t kLineWidth = 80; // columns of a terminal, which every line of help fits
+
+// The words of `text` on lines of at most kLineWidth columns: the first starts with `lead`, the
+// others with `indent` spaces.
+std::string wrapped(std::string_view lead, std::string_view text, std::size_t indent) {
+    std::string lines(lead);
+    std::size_t lineStart = 0;
+    bool lineHasWord = false;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(' '), text.size());
+        const std::string_view word = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (lineHasWord && lines.size() - lineStart + 1 + word.size() > kLineWidth) {
+            lines += '\n';
+            lineStart = lines.size();
+            lines.append(indent, ' ');
+            lineHasWord = false;
+        }
+        lines.append(lineHasWord ? " " : "").append(word);
+        lineHasWord = true;
+    }
+    return lines + '\n';
+}
+
+// A usage that goes on to a second line continues under the word after the command's name.
+std::size_t usageIndent(const Command& command) {
+    return command.name.size() + 1;
+}
+
+// Each command as its usage, then its summary on the next line, indented below it.
 int programHelp(std::ostream& out, int exitCode) {
     out << "Usage: velloran-cli COMMAND [ARGUMENTS]\n"
            "       velloran-cli COMMAND --help\n"
            "       velloran-cli --version\n\n"
            "The Velloran configurator for the QL8140 converter, without a display.\n\n"
            "Commands:\n";
-    std::size_t width = 0;
     for (const auto& command : kCommands)
-        width = std::max(width, command.usage.size());
-    for (const auto& command : kCommands)
-        out << "  " << command.usage << std::string(width + 2 - command.usage.size(), ' ') << command.summary
-            << '\n';
+        out << wrapped("  ", command.usage, 2 + usageIndent(command))
+            << wrapped("      ", command.summary, 6);
     out << '\n' << kExitCodes;
     return exitCode;
 }
 
+// An indented line as it stands when it fits. A longer option line continues under its description
+// (the text after its first gap of two spaces); an example has no gap and stays whole, to be copied.
+std::string indentedLine(std::string_view line) {
+    const std::size_t gap = line.find("  ", 2);
+    const std::size_t column = gap == std::string_view::npos ? gap : line.find_first_not_of(' ', gap);
+    if (line.size() <= kLineWidth || column == std::string_view::npos)
+        return std::string(line) + '\n';
+    return wrapped(line.substr(0, column), line.substr(column), column);
+}
+
+// A command's help text on lines that fit: the lines of a paragraph are joined and wrapped anew,
+// indented lines are kept (see indentedLine), blank lines stay.
+std::string formattedHelp(std::string_view help) {
+    std::string text;
+    std::string paragraph;
+    const auto endParagraph = [&] {
+        if (!paragraph.empty())
+            text += wrapped("", paragraph, 0);
+        paragraph.clear();
+    };
+    while (!help.empty()) {
+        const std::size_t end = std::min(help.find('\n'), help.size());
+        const std::string_view line = help.substr(0, end);
+        help.remove_prefix(std::min(end + 1, help.size()));
+        if (!line.empty() && !line.starts_with("  ")) {
+            paragraph.append(paragraph.empty() ? "" : " ").append(line);
+            continue;
+        }
+        endParagraph();
+        text += line.empty() ? std::string("\n") : indentedLine(line);
+    }
+    endParagraph();
+    return text;
+}
+
 int commandHelp(const Command& command, std::ostream& out) {
-    out << "Usage: velloran-cli " << command.usage << "\n"
-        << command.summary << "\n\n"
-        << command.help << "\n\n"
+    constexpr std::string_view lead = "Usage: velloran-cli ";
+    out << wrapped(lead, command.usage, lead.size() + usageIndent(command)) << command.summary << "\n\n"
+        << formattedHelp(command.help) << '\n'
         << kExitCodes;
     return velloran::cli::ExitSuccess;
 }

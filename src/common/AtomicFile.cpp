@@ -220,7 +220,10 @@ fs::path siblingName(const fs::path& path, std::string_view ending) {
     thread_local std::mt19937 random(std::random_device{}());
     char unique[24];
     std::snprintf(unique, sizeof unique, "%08x%04x", static_cast<unsigned>(random()), counter++ & 0xFFFFu);
-    return path.parent_path() / ("." + path.filename().string() + "." + unique + std::string(ending));
+    // built by appending: GCC 12 at -O3 takes "." + std::string for an overlapping copy (-Wrestrict)
+    std::string name = ".";
+    name.append(path.filename().string()).append(".").append(unique).append(ending);
+    return path.parent_path() / name;
 }
 
 std::error_code writeAll(int fd, std::string_view bytes) {

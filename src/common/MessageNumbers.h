@@ -31,4 +31,7 @@ inline constexpr int DuplicateDeviceAddress = 2707; // device, address, the earl
 inline constexpr int StartTestOutOfRange = 2708;    // device, rule, highest
 inline constexpr int LenTestOutOfRange = 2709;      // device, rule, highest
 
+// Entries of shipping: what compile reports, where the updater is looked for (2870-2899).
+inline constexpr int ImageWritten = 2870; // the image file's path, its size in bytes
+
 } // namespace velloran::msg

@@ -16,6 +16,7 @@ struct Settings {
     bool Enable_Update = false;            // look for a newer version while running
     bool Enable_Jump_Field_Tables = false; // Enter moves to the next cell of a table
     bool Double_Click_Auto_Size = false;   // a double click sizes a column to its contents
+    std::string Updater_Path;              // the updater chosen in the options; empty: looked for
 };
 
 } // namespace velloran

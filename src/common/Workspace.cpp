@@ -6,6 +6,10 @@
 #include <string>
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace velloran {
 
 namespace fs = std::filesystem;
@@ -25,6 +29,17 @@ fs::path userDataDir() {
     const std::string dataHome = variable("XDG_DATA_HOME");
     return (dataHome.empty() ? fs::path(variable("HOME")) / ".local" / "share" : fs::path(dataHome)) /
            "Velloran";
+#endif
+}
+
+fs::path runningProgramDir() {
+#ifdef _WIN32
+    std::wstring name(32768, L'\0');
+    name.resize(GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size())));
+    return fs::path(name).parent_path();
+#else
+    std::error_code error;
+    return fs::read_symlink("/proc/self/exe", error).parent_path();
 #endif
 }
 

@@ -8,6 +8,9 @@ namespace velloran {
 // <prefix>/share/velloran for a program in <prefix>/bin.
 std::filesystem::path shippedContentDir(const std::filesystem::path& programDir);
 
+// The folder of the running program's file.
+std::filesystem::path runningProgramDir();
+
 // True when a file can be created in the folder (and is removed again). Permission bits cannot tell:
 // they do not bind the superuser and do not show a read-only mount.
 bool folderTakesNewFiles(const std::filesystem::path& dir);

@@ -10,7 +10,8 @@ Result<CompiledBanks> Compile_Banks(const std::filesystem::path& projectDir) {
 }
 
 Result<void> Save_Banks(const std::filesystem::path& projectDir, const CompiledBanks& banks) {
-    return replaceFilesTogether(projectDir / "bin", {{"bank1.bin", banks.bank1}, {"bank2.bin", banks.bank2}});
+    return replaceFilesTogether(projectDir / BanksFolder,
+                                {{Bank1FileName, banks.bank1}, {Bank2FileName, banks.bank2}});
 }
 
 Result<std::vector<std::string>> Configuration_Text(const std::filesystem::path& projectDir) {

@@ -14,6 +14,11 @@ struct CompiledBanks {
     std::string bank2;
 };
 
+// Where Save_Banks writes the images: the folder of the project, and the file of each image in it.
+inline constexpr const char* BanksFolder = "bin";
+inline constexpr const char* Bank1FileName = "bank1.bin";
+inline constexpr const char* Bank2FileName = "bank2.bin";
+
 // Compiles the project's ParGen.xml and LoRaWAN_Gateway.xml; a missing document compiles as one
 // without elements. Fails, naming device, rule and attribute, on an enabled rule whose StartBit,
 // NumberBits, PositionBit or downlink Port is not a whole number; on a document that is not

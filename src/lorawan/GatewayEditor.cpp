@@ -25,7 +25,7 @@ void showRecord(CellGrid& grid, int row, const Record& record,
     for (std::size_t column = 1; column < N; ++column) {
         Cell& cell = grid.at(row, static_cast<int>(column));
         if (const auto* flag = std::get_if<bool Record::*>(&columns[column].field))
-            cell.text = record.*(*flag) ? "Y" : "N";
+            cell.text = record.*(*flag) ? 'Y' : 'N';
         else if (const auto* text = std::get_if<std::string Record::*>(&columns[column].field))
             cell.text = record.*(*text);
     }
@@ -88,7 +88,7 @@ std::string rowRanges(const std::vector<int>& rows) {
             text += ", ";
         text += std::to_string(rows[i]);
         if (last > i)
-            text += "-" + std::to_string(rows[last]);
+            text.append("-").append(std::to_string(rows[last]));
         i = last + 1;
     }
     return text;

@@ -18,4 +18,7 @@ inline constexpr int UpdaterNotStarted = 2306;      // the updater's path
 inline constexpr int LookingForDevice = 2307;       // the address pinged
 inline constexpr int UpdateRunning = 2308;
 
+// Where the updater is (2870-2899, shared with shipping).
+inline constexpr int UpdaterNotThere = 2871; // the updater's path
+
 } // namespace velloran::msg

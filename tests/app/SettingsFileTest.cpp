@@ -1,4 +1,4 @@
-#include "app/SettingsFile.h"
+#include "common/SettingsFile.h"
 
 #include "support/FailureText.h"
 #include "support/TempDir.h"
@@ -76,6 +76,7 @@ TEST_F(SettingsFile, RoundTripsEveryValue) {
                                 "ais";
     settings.Enable_Internet = true;
     settings.Double_Click_Auto_Size = true;
+    settings.Updater_Path = "/opt/maker/Ethernet Update & Co/Ethernet_Update";
     ASSERT_TRUE(Save_Setting(settings, dir.path()));
     Settings read;
     Read_Settings(read, dir.path());
@@ -86,6 +87,7 @@ TEST_F(SettingsFile, RoundTripsEveryValue) {
     EXPECT_FALSE(read.Enable_Update);
     EXPECT_FALSE(read.Enable_Jump_Field_Tables);
     EXPECT_TRUE(read.Double_Click_Auto_Size);
+    EXPECT_EQ(read.Updater_Path, settings.Updater_Path);
 }
 
 TEST_F(SettingsFile, UnwritableFolderIsReported) {

@@ -10,12 +10,14 @@
 #include "support/ModalDriver.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
+#include "support/UserActions.h"
 #include "text/Messages.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -237,6 +239,46 @@ TEST_F(OptionsDialog, OkSavesAtOnceEvenUnchangedAndCancelSavesNothing) {
     EXPECT_NE(settingsFile().find("<enable_jump_field_tables>1</enable_jump_field_tables>"),
               std::string::npos);
     EXPECT_NE(settingsFile().find("<Double_Click_Auto_Size>1</Double_Click_Auto_Size>"), std::string::npos);
+}
+
+// The updater's path: typed into its box, trimmed, kept by OK, forgotten by Cancel; an emptied box
+// goes back to looking for the updater.
+TEST_F(OptionsDialog, TheUpdaterPathIsTypedAndSavedByOk) {
+    start();
+    const auto typeUpdater = [this](const QString& typed, const char* button) {
+        withOptions([&] {
+            showTab("TS_Soft_Settings");
+            auto* box = in<QLineEdit>(options(), "E_Updater_Path");
+            QTest::mouseClick(box, Qt::LeftButton);
+            EXPECT_TRUE(box->hasFocus());
+            test::retype(box, typed);
+            click(options(), button);
+        });
+    };
+    withOptions([&] {
+        showTab("TS_Soft_Settings");
+        auto* box = in<QLineEdit>(options(), "E_Updater_Path");
+        EXPECT_EQ(box->text(), "");
+        EXPECT_EQ(box->placeholderText(),
+                  "Looked for in the workspace, beside the program, then on the PATH");
+        EXPECT_EQ(text(options(), "L_Updater_Path"), "Updater:");
+    });
+
+    typeUpdater("  /opt/maker/Ethernet_Update ", "Btn_OK");
+    EXPECT_EQ(state.settings.Updater_Path, "/opt/maker/Ethernet_Update");
+    EXPECT_NE(settingsFile().find("<path>/opt/maker/Ethernet_Update</path>"), std::string::npos);
+
+    typeUpdater("/elsewhere/Ethernet_Update", "Btn_Cancel");
+    EXPECT_EQ(state.settings.Updater_Path, "/opt/maker/Ethernet_Update");
+    withOptions([&] {
+        showTab("TS_Soft_Settings");
+        EXPECT_EQ(in<QLineEdit>(options(), "E_Updater_Path")->text(), "/opt/maker/Ethernet_Update")
+            << "the box shows the saved path, not the cancelled one";
+    });
+
+    typeUpdater("", "Btn_OK");
+    EXPECT_EQ(state.settings.Updater_Path, "");
+    EXPECT_NE(settingsFile().find("<path></path>"), std::string::npos);
 }
 
 TEST_F(OptionsDialog, ConfirmedCheckSwitchesTheTimerOnForAMinuteAndOffAgain) {

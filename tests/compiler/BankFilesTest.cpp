@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -50,6 +51,25 @@ TEST(BankFiles, CompileWritesBothImagesIntoANewBinFolder) {
     EXPECT_EQ(readFile(project.path() / "bin" / "bank1.bin"), banks.value().bank1);
     EXPECT_EQ(readFile(project.path() / "bin" / "bank2.bin"), banks.value().bank2);
     EXPECT_EQ(std::distance(fs::directory_iterator(project.path() / "bin"), fs::directory_iterator()), 2);
+    // what it wrote, on standard output: the parameter record is 2048 bytes
+    const fs::path bank2 = project.path() / "bin" / "bank2.bin";
+    EXPECT_EQ(result.out, "Wrote " + (project.path() / "bin" / "bank1.bin").string() + " (2048 bytes)\n" +
+                              "Wrote " + bank2.string() + " (" + std::to_string(fs::file_size(bank2)) +
+                              " bytes)\n");
+}
+
+TEST(BankFiles, CompileQuietWritesTheImagesAndPrintsNothing) {
+    for (const auto& words :
+         {std::vector<std::string>{"--quiet", ""}, std::vector<std::string>{"", "--quiet"}}) {
+        const TempDir project;
+        test::writeDocuments(project, {test::parGen(""), GoodRules});
+        cli::Arguments args = words;
+        std::replace(args.begin(), args.end(), std::string(), project.path().string());
+        const CommandRun result = runCommand(cli::runCompile, args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out + result.err, "");
+        EXPECT_TRUE(fs::exists(project.path() / "bin" / "bank2.bin"));
+    }
 }
 
 TEST(BankFiles, CompilingTwiceGivesIdenticalFiles) {
@@ -223,6 +243,9 @@ TEST(BankFiles, AProjectFolderThatDoesNotExistIsAnErrorAndStaysAbsent) {
 
 TEST(BankFiles, CompileNeedsExactlyOneProjectFolder) {
     EXPECT_EQ(runCommand(cli::runCompile, {}).exitCode, 2);
+    EXPECT_EQ(runCommand(cli::runCompile, {"--quiet"}).exitCode, 2);
+    EXPECT_EQ(runCommand(cli::runCompile, {"a", "--quiet", "--quiet"}).exitCode, 2);
+    EXPECT_EQ(runCommand(cli::runCompile, {"a", "--verbose"}).exitCode, 2);
     EXPECT_EQ(runCommand(cli::runConftext, {"a", "b"}).exitCode, 2);
 }
 

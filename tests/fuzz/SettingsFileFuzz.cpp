@@ -1,7 +1,7 @@
 // Velloran.xml: whatever settings a file gives, saved, read and saved again gives the same bytes.
 
 #include "FuzzFiles.h"
-#include "app/SettingsFile.h"
+#include "common/SettingsFile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # check-install.sh BUILD_DIR SOURCE_DIR ROW...: installs the build into a fresh prefix and checks that it
-# holds exactly the expected files, that the desktop entry and the man page are valid, that every PNG
+# holds exactly the expected files, that the desktop entry and the man pages are valid, that every PNG
 # icon has the size its folder names, and that the installed velloran-cli runs.
 set -euo pipefail
 build=$1 source=$2
@@ -24,8 +24,10 @@ if ! difference=$(diff <(expected_files "$source" "$@") <(cd "$prefix" && find .
 fi
 
 desktop-file-validate "$prefix/share/applications/velloran.desktop" || fail "the desktop entry is not valid"
-warnings=$(zcat "$prefix/share/man/man1/velloran-cli.1.gz" | groff -man -ww -z 2>&1)
-[ -z "$warnings" ] || fail "the man page does not read cleanly: $warnings"
+for page in "$prefix"/share/man/man1/*.1.gz; do
+    warnings=$(zcat "$page" | groff -man -ww -z 2>&1)
+    [ -z "$warnings" ] || fail "the man page $(basename "$page") does not read cleanly: $warnings"
+done
 
 # a PNG's width and height are the big-endian words at bytes 16 and 20
 for png in "$prefix"/share/icons/hicolor/*x*/apps/velloran.png; do

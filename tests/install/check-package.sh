@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # check-package.sh BUILD_DIR SOURCE_DIR VERSION ROW...: builds the Debian package with CPack and checks
-# its name, its control fields, that it holds exactly the expected files under /usr, and that the
-# velloran-cli it holds runs from the unpacked tree.
+# its name, its control fields, that it holds exactly the expected files under /usr, that its
+# changelog's latest entry is this version, and that the velloran-cli it holds runs from the unpacked
+# tree.
 set -euo pipefail
 build=$1 source=$2 version=$3
 shift 3
@@ -47,6 +48,10 @@ if ! difference=$(diff <(expected_files "$source" "$@" | sed 's|^|./usr/|') \
 fi
 
 dpkg-deb -x "$package" "$work/root"
+# the changelog's latest entry is this version
+zcat "$work/root/usr/share/doc/velloran/changelog.gz" >"$work/changelog"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
+    fail "the changelog's latest entry is not $version"
 [ "$("$work/root/usr/bin/velloran-cli" --version)" = "velloran-cli $version" ] ||
     fail "the packaged velloran-cli does not run"
 

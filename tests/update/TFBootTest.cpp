@@ -316,5 +316,16 @@ TEST_F(BootWindow, AnUpdaterThatCannotStartIsNamed) {
     EXPECT_TRUE(fs::exists(jobFile()));
 }
 
+// The updater chosen in the options is the one started, wherever it lies.
+TEST_F(BootWindow, TheUpdaterChosenInTheOptionsIsStarted) {
+    const fs::path chosen = dir.path() / "maker tools" / "updater";
+    state.settings.Updater_Path = chosen.string();
+    open();
+    pressUpdate();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("\n").toStdString();
+    EXPECT_EQ(static_cast<RecordingStarter*>(starter.get())->started,
+              QStringList{QString::fromStdString(chosen.string())});
+}
+
 } // namespace
 } // namespace velloran

@@ -2,15 +2,19 @@
 
 #include "cli/Commands.h"
 #include "common/ReliabilityMessages.h"
+#include "common/SettingsFile.h"
+#include "common/Workspace.h"
 #include "support/CaseName.h"
 #include "support/CommandRun.h"
 #include "support/FailureText.h"
 #include "support/TempDir.h"
 #include "update/UpdateMessages.h"
+#include "update/UpdaterLocation.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -186,16 +190,60 @@ private:
     fs::path previous_;
 };
 
-TEST(JobCommand, WritesTheWindowsJobWithAbsolutePaths) {
+// Sets PATH for the life of the object.
+class PathVariable {
+public:
+    explicit PathVariable(const std::string& value) : previous_(std::getenv("PATH")) {
+        setenv("PATH", value.c_str(), 1);
+    }
+    ~PathVariable() { setenv("PATH", previous_.c_str(), 1); }
+
+private:
+    std::string previous_;
+};
+
+// The command's workspace is the test program's (its folder, or the user's data folder): an updater
+// a developer put there, or named in its settings, comes before the test's.
+bool workspaceHasAnUpdater() {
+    const fs::path workspace = chooseWorkspaceDir(runningProgramDir(), userDataDir());
+    Settings settings;
+    Read_Settings(settings, workspace);
+    return !settings.Updater_Path.empty() || isProgramFile(workspace / UpdaterProgramName) ||
+           isProgramFile(runningProgramDir() / UpdaterProgramName);
+}
+
+TEST(JobCommand, WritesTheWindowsJobWithAbsolutePathsAndNamesTheUpdater) {
+    if (workspaceHasAnUpdater())
+        GTEST_SKIP() << "the test program's workspace has an updater of its own";
     const UpdateFiles files;
     const InFolder inFolder(files.dir.path());
+    // the test program's folder is the workspace and holds no updater: the one on PATH is found
+    const fs::path updater = files.dir.write(fs::path("tools") / UpdaterProgramName, "#!/bin/sh\n");
+    fs::permissions(updater, fs::perms::owner_all);
+    const PathVariable path("/nonexistent:" + updater.parent_path().string());
     const fs::path output = files.dir.path() / "job.xml";
     const test::CommandRun run = job({"PROJECTS/Plant", "--address", "172.16.254.1", "--option",
                                       "configuration", "--no-read-back", "--output", output.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, output.string() + "\n");
+    EXPECT_EQ(run.out, output.string() + "\n" + updater.string() + "\n");
+    EXPECT_EQ(run.err, "");
     EXPECT_EQ(outlineOfText(readFile(output)),
               outlineOfText(expectedJob("job-configuration-no-read-back.xml", "", files.projectDir())));
+}
+
+TEST(JobCommand, WithoutAnUpdaterTheJobIsWrittenWithAWarning) {
+    if (workspaceHasAnUpdater())
+        GTEST_SKIP() << "the test program's workspace has an updater of its own";
+    const UpdateFiles files;
+    const PathVariable path("/nonexistent");
+    const fs::path output = files.dir.path() / "job.xml";
+    const test::CommandRun run = job({files.projectDir().string(), "--address", "10.0.0.1", "--option",
+                                      "configuration", "--output", output.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::exists(output));
+    const std::string updaterLine = run.out.substr(run.out.find('\n') + 1);
+    EXPECT_TRUE(updaterLine.ends_with(std::string("/") + UpdaterProgramName + "\n")) << run.out;
+    EXPECT_NE(run.err.find("velloran-cli: No updater at"), std::string::npos) << run.err;
 }
 
 TEST(JobCommand, RefusesWhatTheWindowWouldNotWrite) {

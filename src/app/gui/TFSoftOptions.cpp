@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -155,12 +156,18 @@ void TFSoftOptions::layOutSettingsTab() {
     CB_DoubleClick_Auto_Size = placed<QCheckBox>(TS_Soft_Settings, "CB_DoubleClick_Auto_Size", 16, 42);
     texts_.caption(CB_Soft_Set_Jump_Table, 320);
     texts_.caption(CB_DoubleClick_Auto_Size, 321);
+    L_Updater_Path = placed<QLabel>(TS_Soft_Settings, "L_Updater_Path", 16, 80);
+    E_Updater_Path = placed<QLineEdit>(TS_Soft_Settings, "E_Updater_Path", 16, 100);
+    E_Updater_Path->resize(LinkWidth, E_Updater_Path->sizeHint().height());
+    L_Updater_Path->setBuddy(E_Updater_Path);
+    texts_.caption(L_Updater_Path, msg::UpdaterPathCaption);
     for (auto* box : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
         connect(box, &QCheckBox::clicked, this, &TFSoftOptions::Update_CheckBox);
 }
 
 void TFSoftOptions::Set_Lang() {
     setWindowTitle(text(messages_, 300));
+    E_Updater_Path->setPlaceholderText(text(messages_, msg::UpdaterSearchOrder));
     title_->setDescription(text(messages_, 301));
     PC_Options->setTabText(PC_Options->indexOf(TS_Language), text(messages_, 302));
     PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), text(messages_, 303));
@@ -169,6 +176,7 @@ void TFSoftOptions::Set_Lang() {
     for (QWidget* captioned : findChildren<QWidget*>())
         if (qobject_cast<QCheckBox*>(captioned))
             captioned->adjustSize();
+    L_Updater_Path->adjustSize();
     showPageLabels();
     showUpdateAnswer();
 }
@@ -192,6 +200,7 @@ void TFSoftOptions::showEvent(QShowEvent* event) {
     CB_Update->setChecked(state_.settings.Enable_Update);
     CB_Soft_Set_Jump_Table->setChecked(state_.settings.Enable_Jump_Field_Tables);
     CB_DoubleClick_Auto_Size->setChecked(state_.settings.Double_Click_Auto_Size);
+    E_Updater_Path->setText(QString::fromStdString(state_.settings.Updater_Path));
     Update_CheckBox();
 }
 
@@ -293,6 +302,7 @@ void TFSoftOptions::Btn_OKClick() {
     settings.Enable_Update = CB_Update->isChecked(); // a disabled box keeps its tick, and it counts
     settings.Enable_Jump_Field_Tables = CB_Soft_Set_Jump_Table->isChecked();
     settings.Double_Click_Auto_Size = CB_DoubleClick_Auto_Size->isChecked();
+    settings.Updater_Path = E_Updater_Path->text().trimmed().toStdString();
     accept();
 }
 

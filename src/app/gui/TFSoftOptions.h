@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
@@ -24,7 +25,8 @@ class VersionCheck;
 struct ProgramState;
 
 // The options dialog: the language (a chosen language is in force at once), internet use with the
-// version check, and the table options. OK commits them to the settings; Cancel commits nothing.
+// version check, the table options and the updater's path. OK commits them to the settings; Cancel commits
+// nothing.
 class TFSoftOptions : public QDialog {
     Q_OBJECT
 public:
@@ -91,6 +93,8 @@ private:
     QLabel* LL_Check_Update;
     QCheckBox* CB_Soft_Set_Jump_Table;
     QCheckBox* CB_DoubleClick_Auto_Size;
+    QLabel* L_Updater_Path;
+    QLineEdit* E_Updater_Path; // empty: the updater is looked for (findUpdater)
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
 };

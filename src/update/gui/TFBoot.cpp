@@ -10,6 +10,7 @@
 #include "common/gui/WindowTexts.h"
 #include "text/Messages.h"
 #include "update/UpdateMessages.h"
+#include "update/UpdaterLocation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -245,7 +246,7 @@ void TFBoot::startUpdate(const update::UpdateJob& job) {
     if (const auto written = update::Compile_XML_Parameter_New_Boot(job, programDir / update::JobFileName);
         !written)
         return showFailure(written.error());
-    const auto updater = programDir / update::UpdaterProgramName;
+    const auto updater = update::findUpdater(state_.settings.Updater_Path, programDir);
     Btn_Update->setEnabled(false);
     showStatus(messageText(messages_, msg::UpdateRunning));
     const bool started =

@@ -1,4 +1,4 @@
-#include "app/SettingsFile.h"
+#include "common/SettingsFile.h"
 
 #include "common/XmlFile.h"
 
@@ -27,6 +27,7 @@ constexpr TextSetting kTexts[] = {
     {"lastproj", "projectname", &Settings::Project_Name},
     {"lastipadd", "ipaddress", &Settings::IP_Address},
     {"lastlang", "language", &Settings::Current_Language},
+    {"updater", "path", &Settings::Updater_Path},
 };
 
 constexpr FlagSetting kFlags[] = {
