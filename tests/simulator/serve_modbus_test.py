@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""serve against a real Modbus master, mbpoll, on the loopback.
+
+serve_modbus_test.py CLI PROJECT_DIR
+
+Feeds uplinks to `velloran-cli serve`, reads all 768 registers through mbpoll and compares each with
+the values worked out by hand below; then writes a holding register and expects the On Change downlink.
+The server is always stopped at the end.
+"""
+import re
+import select
+import signal
+import subprocess
+import sys
+import time
+
+CLI, PROJECT = sys.argv[1], sys.argv[2]
+SLAVE = "17"  # MODBUS_SLAVE_IDDEVICE of the project
+
+# The plant project's rules applied by hand: see tests/simulator/SimulatorTest.cpp.
+UPLINKS = [
+    "70B3D57ED0000001 2 01AABBCCDD",
+    "70B3D57ED0000001 3 4F4B010203",
+    "70b3d57ed0000003 2 1234",
+    "70B3D57ED0000001 4 0102030405060708",
+]
+EXPECTED = {0: 0xAABB, 1: 0xCCDD, 10: 0x0001, 15: 0x0102, 16: 0x0300, 20: 0x0102, 21: 0x0304, 22: 0x0506,
+            25: 0x1234}
+DOWNLINK = 'Downlink to 70B3D57ED0000001 (device 1) on port 5, DownLink Rule 1 "set point", on change: 00 BE EF'
+
+
+class Server:
+    def __init__(self):
+        self.process = subprocess.Popen([CLI, "serve", PROJECT, "--modbus-tcp", "127.0.0.1:0"], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, bufsize=1)
+        self.lines = []
+
+    def wait_for(self, pattern, seconds=10):
+        """The first line printed so far or within `seconds` that matches."""
+        deadline = time.monotonic() + seconds
+        while True:
+            for line in self.lines:
+                if re.search(pattern, line):
+                    return line
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.process.stdout], [], [], left)[0]:
+                raise AssertionError(f"no line matching {pattern!r} in:\n" + "\n".join(self.lines))
+            line = self.process.stdout.readline()
+            if not line:
+                raise AssertionError("serve ended: " + self.process.stderr.read())
+            self.lines.append(line.rstrip("\n"))
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        return self.process.returncode
+
+
+def mbpoll(port, *arguments, values=()):
+    result = subprocess.run(["mbpoll", "-m", "tcp", "-a", SLAVE, "-p", str(port), "-0", "-1", *arguments, "127.0.0.1",
+                             *values],
+                            capture_output=True, text=True, timeout=30)
+    if result.returncode != 0:
+        raise AssertionError(f"mbpoll {arguments} failed: {result.stdout}{result.stderr}")
+    return {int(index): int(value, 0) for index, value in re.findall(r"^\[(\d+)\]:\s+(\S+)", result.stdout, re.M)}
+
+
+def main():
+    server = Server()
+    failures = []
+    try:
+        port = int(server.wait_for(r"port \d+$").rsplit(" ", 1)[1])
+        for line in UPLINKS:
+            server.process.stdin.write(line + "\n")
+        server.process.stdin.flush()
+        server.wait_for("Uplink from 70B3D57ED0000001 on port 4")
+        server.wait_for(r"Register 22: 0x0000 -> 0x0506")
+        registers = {}
+        for first in range(0, 768, 125):
+            registers.update(mbpoll(port, "-t", "3:hex", "-r", str(first), "-c", str(min(125, 768 - first))))
+        if len(registers) != 768:
+            failures.append(f"read {len(registers)} input registers, not 768")
+        for index, value in sorted(registers.items()):
+            if value != EXPECTED.get(index, 0):
+                failures.append(f"input register {index} is {value:#06x}, expected {EXPECTED.get(index, 0):#06x}")
+        mbpoll(port, "-t", "4", "-r", "50", values=["48879"])
+        server.wait_for(re.escape(DOWNLINK))
+        if mbpoll(port, "-t", "4:hex", "-r", "50") != {50: 0xBEEF}:
+            failures.append("holding register 50 does not read back 0xBEEF")
+    except AssertionError as error:
+        failures.append(str(error))
+    finally:
+        code = server.stop()
+    if code != 0:
+        failures.append(f"serve exited with {code} on SIGTERM")
+    for failure in failures:
+        print("FAIL:", failure)
+    print(f"{len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
