@@ -1,21 +1,28 @@
 #!/usr/bin/env python3
-"""serve against a real Modbus master, mbpoll, on the loopback.
+"""serve against a real Modbus master, mbpoll, on the loopback or on a pair of pseudo-terminals.
 
-serve_modbus_test.py CLI PROJECT_DIR
+serve_modbus_test.py CLI PROJECT_DIR tcp|rtu
 
 Feeds uplinks to `velloran-cli serve`, reads all 768 registers through mbpoll and compares each with
 the values worked out by hand below; then writes a holding register and expects the On Change downlink.
-The server is always stopped at the end.
+For rtu, two pseudo-terminals joined by this script stand for the serial cable. The server is always
+stopped at the end.
 """
+import os
+import pty
 import re
 import select
 import signal
 import subprocess
 import sys
+import threading
 import time
+import tty
 
-CLI, PROJECT = sys.argv[1], sys.argv[2]
+CLI, PROJECT, LINE = sys.argv[1], sys.argv[2], sys.argv[3]
 SLAVE = "17"  # MODBUS_SLAVE_IDDEVICE of the project
+# the project's serial line: ParGen.xml leaves the defaults, 115200 baud, no parity, 1 stop bit
+RTU_LINE = ["-b", "115200", "-P", "none", "-s", "1"]
 
 # The plant project's rules applied by hand: see tests/simulator/SimulatorTest.cpp.
 UPLINKS = [
@@ -29,9 +36,42 @@ EXPECTED = {0: 0xAABB, 1: 0xCCDD, 10: 0x0001, 15: 0x0102, 16: 0x0300, 20: 0x0102
 DOWNLINK = 'Downlink to 70B3D57ED0000001 (device 1) on port 5, DownLink Rule 1 "set point", on change: 00 BE EF'
 
 
-class Server:
+class NullModem:
+    """Two pseudo-terminals whose masters this object joins, as a serial cable joins two ports."""
+
     def __init__(self):
-        self.process = subprocess.Popen([CLI, "serve", PROJECT, "--modbus-tcp", "127.0.0.1:0"], stdin=subprocess.PIPE,
+        self.ends = [pty.openpty() for _ in range(2)]
+        for master, slave in self.ends:
+            tty.setraw(master)
+            tty.setraw(slave)
+        self.stopped = False
+        self.thread = threading.Thread(target=self.relay, daemon=True)
+        self.thread.start()
+
+    def name(self, end):
+        return os.ttyname(self.ends[end][1])
+
+    def relay(self):
+        masters = [master for master, _ in self.ends]
+        while not self.stopped:
+            for master in select.select(masters, [], [], 0.1)[0]:
+                try:
+                    data = os.read(master, 4096)
+                except OSError:
+                    continue
+                os.write(masters[1 - masters.index(master)], data)
+
+    def close(self):
+        self.stopped = True
+        self.thread.join()
+        for master, slave in self.ends:
+            os.close(master)
+            os.close(slave)
+
+
+class Server:
+    def __init__(self, line_arguments):
+        self.process = subprocess.Popen([CLI, "serve", PROJECT, *line_arguments], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, bufsize=1)
         self.lines = []
 
@@ -61,9 +101,11 @@ class Server:
         return self.process.returncode
 
 
-def mbpoll(port, *arguments, values=()):
-    result = subprocess.run(["mbpoll", "-m", "tcp", "-a", SLAVE, "-p", str(port), "-0", "-1", *arguments, "127.0.0.1",
-                             *values],
+def mbpoll(connection, *arguments, values=()):
+    """connection: the TCP port, or the serial device of the master's end."""
+    where = ["-m", "tcp", "-p", str(connection)] if LINE == "tcp" else ["-m", "rtu", *RTU_LINE]
+    target = "127.0.0.1" if LINE == "tcp" else connection
+    result = subprocess.run(["mbpoll", *where, "-a", SLAVE, "-0", "-1", *arguments, target, *values],
                             capture_output=True, text=True, timeout=30)
     if result.returncode != 0:
         raise AssertionError(f"mbpoll {arguments} failed: {result.stdout}{result.stderr}")
@@ -71,10 +113,15 @@ def mbpoll(port, *arguments, values=()):
 
 
 def main():
-    server = Server()
+    cable = NullModem() if LINE == "rtu" else None
+    server = Server(["--modbus-tcp", "127.0.0.1:0"] if LINE == "tcp" else ["--modbus-rtu", cable.name(0)])
     failures = []
     try:
-        port = int(server.wait_for(r"port \d+$").rsplit(" ", 1)[1])
+        if LINE == "tcp":
+            port = int(server.wait_for(r"port \d+$").rsplit(" ", 1)[1])
+        else:
+            server.wait_for(r"Modbus RTU slave 17 serving on .* at 115200 baud, parity N, 1 stop bits")
+            port = cable.name(1)
         for line in UPLINKS:
             server.process.stdin.write(line + "\n")
         server.process.stdin.flush()
@@ -96,6 +143,8 @@ def main():
         failures.append(str(error))
     finally:
         code = server.stop()
+        if cable:
+            cable.close()
     if code != 0:
         failures.append(f"serve exited with {code} on SIGTERM")
     for failure in failures:
