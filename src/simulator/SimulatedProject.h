@@ -19,8 +19,8 @@ struct SimulatedProject {
 // simulates what the converter would receive; fails as `compile` does.
 Result<SimulatedProject> simulateProject(const std::filesystem::path& projectDir, ByteOrder order);
 
-// The same with an editor's records in place of the project's LoRaWAN_Gateway.xml, before they are
-// saved; the Modbus settings are then those of ParGen.xml's defaults where it has none.
+// The converter of an editor's records, before they are saved: read with the project's ParGen.xml in
+// place of its LoRaWAN_Gateway.xml; fails as reading the documents for `compile` does.
 Result<Simulator> simulateRecords(const std::filesystem::path& projectDir, const DeviceList& devices,
                                   ByteOrder order);
 
