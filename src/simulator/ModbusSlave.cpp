@@ -120,7 +120,9 @@ void ModbusSlave::answer(int socket, const Events& events) {
     const std::uint8_t* request = query + offset + 1 + (function == WriteAndReadRegisters ? 4 : 0);
     const int first = word(request);
     const int count = function == WriteSingleRegister ? 1 : word(request + 2);
-    if (first + count > Registers)
+    const int most =
+        function == WriteAndReadRegisters ? MODBUS_MAX_WR_WRITE_REGISTERS : MODBUS_MAX_WRITE_REGISTERS;
+    if (count < 1 || count > most || first + count > Registers)
         return; // refused by the reply with an exception
     const std::vector<std::uint16_t> values(connection.mapping->tab_registers + first,
                                             connection.mapping->tab_registers + first + count);

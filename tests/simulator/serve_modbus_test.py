@@ -8,6 +8,7 @@ the values worked out by hand below; then writes a holding register and expects 
 For rtu, two pseudo-terminals joined by this script stand for the serial cable. The server is always
 stopped at the end.
 """
+import ctypes
 import os
 import pty
 import re
@@ -69,10 +70,17 @@ class NullModem:
             os.close(slave)
 
 
+def stop_with_this_script():
+    """The server gets SIGTERM when this script ends, even if it is killed before its cleanup runs."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL(None, use_errno=True).prctl(pr_set_pdeathsig, signal.SIGTERM)
+
+
 class Server:
     def __init__(self, line_arguments):
         self.process = subprocess.Popen([CLI, "serve", PROJECT, *line_arguments], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, bufsize=1)
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, bufsize=1,
+                                        preexec_fn=stop_with_this_script)
         self.lines = []
 
     def wait_for(self, pattern, seconds=10):
