@@ -3,6 +3,7 @@
 #include "common/gui/FormRows.h"
 #include "common/gui/FormTexts.h"
 #include "common/gui/MessageBoxes.h"
+#include "common/gui/WindowLook.h"
 #include "common/gui/WindowTexts.h"
 #include "lorawan/GatewayDocument.h"
 #include "simulator/SimulatedProject.h"
@@ -37,6 +38,7 @@ TFTry_Uplink::TFTry_Uplink(const Messages& messages, MessageBoxes& boxes, QWidge
     : QDialog(parent), messages_(messages), boxes_(boxes) {
     setObjectName(QStringLiteral("TFTry_Uplink"));
     resize(ClientWidth, ClientHeight);
+    paintBackground(this);
     buildForm();
     WindowTexts::add(this, [this] { Set_Lang(); });
     Set_Lang();
