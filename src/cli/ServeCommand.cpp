@@ -7,6 +7,7 @@
 #include "simulator/SimulatorMessageNumbers.h"
 #include "text/Messages.h"
 
+#include <arpa/inet.h>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -56,12 +57,14 @@ struct HostPort {
     int port = 0;
 };
 
-// Port 0 asks for a free port; the listening line names the one taken.
+// An IPv4 address, as the Modbus library listens on; port 0 asks for a free port, which the
+// listening line names.
 std::optional<HostPort> hostPortOf(const std::string& text) {
     const std::size_t colon = text.rfind(':');
     const auto port =
         colon == text.npos ? std::nullopt : parseInteger(std::string_view(text).substr(colon + 1));
-    if (!port || *port < 0 || *port > 65535 || colon == 0)
+    in_addr ipv4{};
+    if (!port || *port < 0 || *port > 65535 || inet_pton(AF_INET, text.substr(0, colon).c_str(), &ipv4) != 1)
         return std::nullopt;
     return HostPort{text.substr(0, colon), static_cast<int>(*port)};
 }
@@ -144,12 +147,10 @@ Result<void> openLine(ModbusSlave& slave, const ServeRequest& request, const Ima
                          std::string(1, modbus.parity), Arg{modbus.stopBits}}}});
         return {};
     }
-    const auto address = hostPortOf(request.tcp);
-    if (!address)
-        return Failure{msg::ServeAddressNotUnderstood, {request.tcp}};
-    if (auto opened = slave.listenTcp(address->host, address->port); !opened)
+    const HostPort address = *hostPortOf(request.tcp); // checked before the project was read
+    if (auto opened = slave.listenTcp(address.host, address.port); !opened)
         return opened;
-    printer.print({{msg::ServeTcpListening, {Arg{modbus.slaveId}, address->host, Arg{slave.port()}}}});
+    printer.print({{msg::ServeTcpListening, {Arg{modbus.slaveId}, address.host, Arg{slave.port()}}}});
     return {};
 }
 
@@ -160,6 +161,10 @@ int runServe(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!request) {
         err << "Usage: velloran-cli serve PROJECT_DIR (--modbus-tcp HOST:PORT | --modbus-rtu DEVICE) "
                "[--uplinks FILE] [--swap-bytes]\n";
+        return ExitUsageOrUnreadable;
+    }
+    if (!request->tcp.empty() && !hostPortOf(request->tcp)) {
+        printFailure(err, {msg::ServeAddressNotUnderstood, {request->tcp}});
         return ExitUsageOrUnreadable;
     }
     auto project = simulateProject(request->projectDir, request->order);
