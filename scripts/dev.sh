@@ -47,8 +47,10 @@ windows_check() {
     local include=build-windows/include
     mkdir -p "$include/common"
     cp /usr/include/pugixml.hpp /usr/include/pugiconfig.hpp "$include/"
+    cp -r /usr/include/nlohmann "$include/"
     sed 's/@PROJECT_VERSION@/0.0.0/' src/common/Version.h.in >"$include/common/Version.h"
-    git ls-files -z 'src/*.cpp' ':!src/*/gui/*' | xargs -0 -n 1 -P "$jobs" x86_64-w64-mingw32-g++-posix \
+    # the Modbus slave and its command are POSIX and libmodbus code, left out of the Windows program
+    git ls-files -z 'src/*.cpp' ':!src/*/gui/*' ':!src/simulator/ModbusSlave.cpp' ':!src/cli/ServeCommand.cpp' | xargs -0 -n 1 -P "$jobs" x86_64-w64-mingw32-g++-posix \
         -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror \
         -Isrc -I"$include"
     echo "windows: the core and the command line compile"

@@ -10,6 +10,7 @@ packages=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev fonts-dejavu-core
     libpugixml-dev
+    libmodbus-dev mbpoll
     libgtest-dev libbenchmark-dev nlohmann-json3-dev
     librsvg2-bin dpkg-dev desktop-file-utils groff-base
     clang-14 libclang-rt-14-dev clang-format git

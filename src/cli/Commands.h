@@ -33,5 +33,8 @@ int runPing(const Arguments& args, std::ostream& out, std::ostream& err);
 int runJob(const Arguments& args, std::ostream& out, std::ostream& err);
 int runDevices(const Arguments& args, std::ostream& out, std::ostream& err);
 int runRules(const Arguments& args, std::ostream& out, std::ostream& err);
+int runSimulate(const Arguments& args, std::ostream& out, std::ostream& err);
+int runTest(const Arguments& args, std::ostream& out, std::ostream& err);
+int runServe(const Arguments& args, std::ostream& out, std::ostream& err);
 
 } // namespace velloran::cli

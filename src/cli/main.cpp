@@ -139,6 +139,67 @@ constexpr Command kCommands[] = {
      "Example:\n"
      "  velloran-cli rules export PROJECTS/Plant1 rules.csv",
      velloran::cli::runRules},
+    {"simulate", "simulate PROJECT_DIR --uplink DEVEUI:PORT:HEX [--uplink ...] [OPTIONS] [--json]",
+     "apply uplinks to the compiled project and show the registers they fill",
+     "Compiles PROJECT_DIR in memory, reads bank2.bin back as the converter does and applies each step\n"
+     "in the order given, then prints the registers that are not zero. The converter's firmware is not\n"
+     "ours; this is its model:\n"
+     "- An uplink from device D on port P with payload B applies each enabled uplink\n"
+     "  rule of D, in order, whose port is P and whose test passes: B from Start Test\n"
+     "  for Len Test bytes equals Value Test (hexadecimal pairs when Hex is set, else\n"
+     "  the characters). An applying rule copies B from Start Byte, Number Bytes long,\n"
+     "  into the data area at Position Byte; later rules overwrite. A payload too\n"
+     "  short for a rule's test or bytes leaves the rule out. Every other rule of D is\n"
+     "  named with the reason: its port, its test, the payload's length, or disabled.\n"
+     "- The data area has 1536 bytes; register k (0 to 767) holds byte 2k as its high\n"
+     "  half and byte 2k+1 as its low half, as Modbus sends a register high byte\n"
+     "  first.\n"
+     "- A downlink rule reads Number Bytes from Position Byte; when the PLC changes\n"
+     "  any of them (On Change), on command (On CMD) or on its timer (On Timer), it\n"
+     "  sends them on its port from payload byte Start Byte, zeros before it.\n"
+     "- The diagnostic area is shown where the project places it, left at zero.\n"
+     "\n"
+     "  --uplink DEVEUI:PORT:HEX    a frame: Device EUI, port 0-65535, payload as hexadecimal pairs\n"
+     "  --write REGISTER=VALUE,...  the PLC writes registers from REGISTER on; prints the On Change\n"
+     "                              downlinks\n"
+     "  --command DEVEUI:PORT       the On CMD downlinks of that device's rules on that port\n"
+     "  --swap-bytes                register k holds byte 2k+1 as its high half instead\n"
+     "  --json                      the steps and all 768 registers as JSON\n"
+     "\n"
+     "Example:\n"
+     "  velloran-cli simulate PROJECTS/Plant1 --uplink 70B3D57ED0001234:2:0109A0",
+     velloran::cli::runSimulate},
+    {"test", "test PROJECT_DIR [--samples FILE] [--swap-bytes]",
+     "run the project's sample uplinks and compare the registers they fill",
+     "Reads PROJECT_DIR/samples.csv (or FILE): CSV with the columns DeviceEUI, Port, Payload\n"
+     "(hexadecimal pairs) and Registers (REGISTER=VALUE pairs separated by blanks, values decimal or\n"
+     "0x hexadecimal). Applies the samples in order to one data area as simulate does, and after each\n"
+     "compares the registers it names. Prints each register that differs and exits 1 when any does.\n"
+     "\n"
+     "  --samples FILE   the samples, instead of PROJECT_DIR/samples.csv\n"
+     "  --swap-bytes     register k holds byte 2k+1 as its high half instead\n"
+     "\n"
+     "Example:\n"
+     "  velloran-cli test PROJECTS/Plant1",
+     velloran::cli::runTest},
+    {"serve", "serve PROJECT_DIR --modbus-tcp HOST:PORT | --modbus-rtu DEVICE [--uplinks FILE]",
+     "a virtual converter: the project's data area as a Modbus slave",
+     "Runs a Modbus slave with the project's slave identifier over the simulated data area (see\n"
+     "simulate for the model) until interrupted. The master reads the area as input registers when the\n"
+     "project's \"Read with Input Register\" is set, else as holding registers, and writes holding\n"
+     "registers; each write is printed with the downlinks it yields. Uplinks come as lines\n"
+     "\"DEVEUI PORT HEX\" from FILE, or from standard input, as they arrive; each is printed with the\n"
+     "rules it applied. The model's byte order and diagnostic area are printed first.\n"
+     "\n"
+     "  --modbus-tcp HOST:PORT   listen on this IPv4 address; port 0 takes a free port and prints it\n"
+     "  --modbus-rtu DEVICE      serve on this serial line with the project's baud rate, parity and\n"
+     "                           stop bits\n"
+     "  --uplinks FILE           read the uplinks from FILE (a FIFO too) instead of standard input\n"
+     "  --swap-bytes             register k holds byte 2k+1 as its high half instead\n"
+     "\n"
+     "Example:\n"
+     "  velloran-cli serve PROJECTS/Plant1 --modbus-tcp 127.0.0.1:1502",
+     velloran::cli::runServe},
 };
 
 constexpr std::string_view kExitCodes = "Exit status, the same for every command:\n"

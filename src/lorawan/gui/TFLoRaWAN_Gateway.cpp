@@ -17,6 +17,7 @@
 #include "lorawan/gui/GatewayTableModel.h"
 #include "lorawan/gui/GatewayTableView.h"
 #include "lorawan/gui/TFData_Area_Map.h"
+#include "lorawan/gui/TFTry_Uplink.h"
 #include "text/Messages.h"
 
 #include <QApplication>
@@ -243,6 +244,9 @@ void TFLoRaWAN_Gateway::buildListMenu() {
     devices->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(devices, &QWidget::customContextMenuRequested, this,
             [this, devices](const QPoint& at) { listMenu_->popup(devices->viewport()->mapToGlobal(at)); });
+    TFTry_Uplink::addMenuItem(*listMenu_, messages_, boxes_, [this] {
+        return TFTry_Uplink::Records{state_.run.Project_Dir, &editor_.shownRecords()};
+    });
 }
 
 QWidget* TFLoRaWAN_Gateway::buildButtons() {
