@@ -6,6 +6,8 @@
 #                         10 seconds
 #   scripts/dev.sh fuzz [SECONDS]   run each fuzz target for SECONDS (default 60) under ASan/UBSan
 #   scripts/dev.sh package   install what is missing, build without tests, write the Debian package
+#   scripts/dev.sh windows   install what is missing, build the core, velloran-cli.exe and the core's
+#                            tests for Windows (in build-windows)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -53,6 +55,61 @@ windows_check() {
     echo "windows: the core and the command line compile"
 }
 
+# ---- Windows: mingw-w64 builds, Wine runs ----
+windows_dir=build-windows
+windows_toolchain=$PWD/cmake/MingwW64.cmake
+
+# A Debian source package unpacked under $windows_dir/deps; bookworm's source entry is added for it
+# when apt knows no source packages yet.
+fetch_source() {
+    local package=$1 sources=/etc/apt/sources.list.d/velloran-bookworm-src.sources sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    if ! apt-get source --print-uris "$package" >/dev/null 2>&1; then
+        printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: bookworm" \
+            "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" | $sudo tee "$sources" >/dev/null
+        $sudo apt-get update -qq
+    fi
+    (cd "$windows_dir/deps" && apt-get source -qq "$package" >/dev/null 2>&1)
+}
+
+# Builds and installs a CMake project for Windows into $windows_dir/prefix, statically.
+build_dependency() { # build_dependency NAME SOURCE_DIR [cmake options...]
+    local name=$1 source=$2
+    shift 2
+    cmake -S "$source" -B "$windows_dir/deps/build-$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PWD/$windows_dir/prefix" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
+    cmake --build "$windows_dir/deps/build-$name" -j "$jobs" --target install >/dev/null
+}
+
+# pugixml from Debian's source package, GoogleTest from the sources of Debian's googletest, and the
+# headers of nlohmann-json (only the tests read them) laid beside them; each once per build folder.
+windows_dependencies() {
+    local prefix=$windows_dir/prefix
+    mkdir -p "$windows_dir/deps" "$prefix/include" "$prefix/share/cmake"
+    if [ ! -f "$prefix/lib/cmake/pugixml/pugixml-config.cmake" ]; then
+        rm -rf "$windows_dir"/deps/pugixml-*
+        fetch_source pugixml
+        build_dependency pugixml "$(find "$windows_dir/deps" -maxdepth 1 -type d -name 'pugixml-*' | head -n 1)"
+    fi
+    if [ ! -d "$prefix/lib/cmake/GTest" ]; then
+        build_dependency googletest /usr/src/googletest -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF
+    fi
+    cp -r /usr/include/nlohmann "$prefix/include/"
+    cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+}
+
+# The core, velloran-cli.exe and the core's test programs for 64-bit Windows, unoptimised and without
+# debug information to build quickly; the Wine prefix the tests run in is made on first use.
+windows() {
+    windows_dependencies
+    cmake -S . -B "$windows_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
+        -DCMAKE_PREFIX_PATH="$PWD/$windows_dir/prefix" -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-O0 \
+        -DVELLORAN_WERROR=ON -DVELLORAN_GUI=OFF -DVELLORAN_BENCH=OFF \
+        -DCMAKE_CXX_COMPILER_LAUNCHER="$(command -v ccache || true)" >/dev/null
+    cmake --build "$windows_dir" -j "$jobs"
+    ls "$windows_dir"/bin/*.exe
+}
+
 # Every C++ file as the repository's .clang-format writes it.
 check_format() {
     git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run --Werror
@@ -78,13 +135,16 @@ test)
 fuzz)
     fuzz "${2:-60}"
     ;;
+windows)
+    windows
+    ;;
 package)
     build build-package -DCMAKE_BUILD_TYPE=Release -DVELLORAN_TESTS=OFF -DVELLORAN_BENCH=OFF
     cpack --config build-package/CPackConfig.cmake -B build-package >/dev/null
     ls build-package/velloran_*.deb
     ;;
 *)
-    echo "usage: scripts/dev.sh run|test|fuzz [SECONDS]|package" >&2
+    echo "usage: scripts/dev.sh run|test|fuzz [SECONDS]|package|windows" >&2
     exit 2
     ;;
 esac

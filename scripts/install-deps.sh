@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Velloran builds and tests with. Quick when all are present.
 #   scripts/install-deps.sh        what building, running and the test suite need
-#   scripts/install-deps.sh test   also the Windows cross-compiler of the test command's Windows check
+#   scripts/install-deps.sh test   also the Windows cross-compiler and Wine, for the Windows build and its tests
+#   scripts/install-deps.sh windows   the same
 set -euo pipefail
 
 packages=(
@@ -12,7 +13,9 @@ packages=(
     librsvg2-bin dpkg-dev desktop-file-utils groff-base
     clang-14 libclang-rt-14-dev clang-format git
 )
-[ "${1:-}" = test ] && packages+=(g++-mingw-w64-x86-64-posix)
+case "${1:-}" in
+test | windows) packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
