@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <iostream>
 #include <string_view>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -172,10 +176,19 @@ const Command* findCommand(std::string_view name) {
     return found == std::end(kCommands) ? nullptr : found;
 }
 
+// What the commands print is data (a language file, a list, a map): the same bytes on every system,
+// never with Windows' text mode turning each line break into two.
+void keepOutputBytes() {
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     using namespace velloran::cli;
+    keepOutputBytes();
     if (argc < 2)
         return programHelp(std::cerr, ExitUsageOrUnreadable);
     const std::string_view first = argv[1];
