@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __linux__
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace velloran {
 namespace {
@@ -48,6 +50,10 @@ TEST_F(WorkspaceChoice, AnInstalledProgramNeverWritesBesideItself) {
 // namespace keeps the mount from everyone else and ends with the child. 0 user folder chosen,
 // 1 program folder chosen, 77 no such mount can be made here.
 int choiceOnReadOnlyMount(const fs::path& programDir, const fs::path& userDataDir) {
+#ifndef __linux__
+    (void)programDir, (void)userDataDir;
+    return 77;
+#else
     const pid_t child = fork();
     if (child == 0) {
         const char* path = programDir.c_str();
@@ -60,6 +66,7 @@ int choiceOnReadOnlyMount(const fs::path& programDir, const fs::path& userDataDi
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 TEST_F(WorkspaceChoice, AReadOnlyProgramFolderSendsTheWorkspaceToTheUser) {

@@ -6,6 +6,7 @@
 #include "support/CaseName.h"
 #include "support/CommandRun.h"
 #include "support/FailureText.h"
+#include "support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,9 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace velloran::compiler {
 namespace {
@@ -124,6 +126,8 @@ TEST_P(UnreadableDocument, IsAnErrorNamingTheFileAndTheReason) {
     writeOldImages(project);
     const fs::path document = project.path() / c.document;
     c.make(document);
+    if (IsSkipped())
+        return;
     const std::string message = "velloran-cli: Cannot read \"" + document.string() + "\": " + c.why + "\n";
 
     const CommandRun compiled = compileCommand(project);
@@ -151,10 +155,6 @@ void makeDanglingLink(const fs::path& path) {
     fs::create_symlink("gone.xml", path);
 }
 
-void makeFifo(const fs::path& path) {
-    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-}
-
 void makeTooLarge(const fs::path& path) {
     std::ofstream(path) << "<Par_Gen/>";
     fs::resize_file(path, MaxDocumentBytes + 1); // sparse: nothing of it is written
@@ -170,11 +170,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnreadableCase{"ParametersAsFolder", "ParGen.xml", makeFolder, "it is a folder, not a file"},
         UnreadableCase{"ParametersAsDanglingLink", "ParGen.xml", makeDanglingLink, DanglingLinkReason},
-        UnreadableCase{"ParametersAsFifo", "ParGen.xml", makeFifo, FifoReason},
+        UnreadableCase{"ParametersAsFifo", "ParGen.xml", test::makeFifo, FifoReason},
         UnreadableCase{"ParametersTooLarge", "ParGen.xml", makeTooLarge, TooLargeReason},
         UnreadableCase{"RulesAsFolder", "LoRaWAN_Gateway.xml", makeFolder, "it is a folder, not a file"},
         UnreadableCase{"RulesAsDanglingLink", "LoRaWAN_Gateway.xml", makeDanglingLink, DanglingLinkReason},
-        UnreadableCase{"RulesAsFifo", "LoRaWAN_Gateway.xml", makeFifo, FifoReason},
+        UnreadableCase{"RulesAsFifo", "LoRaWAN_Gateway.xml", test::makeFifo, FifoReason},
         UnreadableCase{"RulesTooLarge", "LoRaWAN_Gateway.xml", makeTooLarge, TooLargeReason}),
     test::CaseName{});
 
@@ -212,8 +212,12 @@ TEST(BankFiles, ABinThatIsNotAFolderIsAnError) {
 }
 
 TEST(BankFiles, AReadOnlyBinIsAnErrorAndKeepsTheOldImages) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a read-only folder still takes new files on Windows";
+#else
     if (geteuid() == 0)
         GTEST_SKIP() << "file permissions do not bind the superuser";
+#endif
     const TempDir project;
     writeOldImages(project);
     fs::permissions(project.path() / "bin", fs::perms::owner_read | fs::perms::owner_exec);
