@@ -436,6 +436,9 @@ Failure cannotOpen(const fs::path& path, const std::error_code& error) {
     std::error_code ignored;
     if (fs::is_symlink(path, ignored) && !fs::exists(path, ignored))
         return Failure{msg::ReadDanglingLink, {path.string(), fs::read_symlink(path, ignored).string()}};
+    // Windows does not open a folder as a file at all, and calls it a lack of permission
+    if (fs::is_directory(path, ignored))
+        return Failure{msg::ReadFolder, {path.string()}};
     return Failure{msg::CannotReadBecause, {path.string(), error.message()}};
 }
 
