@@ -51,8 +51,12 @@ void createWorkspaceFolder(const fs::path& folder, const fs::path& shippedFolder
     std::error_code error;
     if (fs::exists(folder, error) || !fs::create_directories(folder, error))
         return;
-    if (fs::is_directory(shippedFolder, error))
-        fs::copy(shippedFolder, folder, fs::copy_options::recursive | fs::copy_options::skip_existing, error);
+    // entry by entry: Windows' library refuses to copy a folder into one that exists
+    for (fs::directory_iterator entry(shippedFolder, error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
+        std::error_code ignored; // start-up goes on without the file
+        fs::copy(entry->path(), folder / entry->path().filename(), fs::copy_options::recursive, ignored);
+    }
 }
 
 } // namespace velloran
