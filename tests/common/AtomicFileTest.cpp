@@ -91,6 +91,8 @@ TEST_P(AtomicWrite, ReplacesOnlyARegularFileAndLeavesNothingBehind) {
     dir.write("doc.xml", "old");
     if (c.plant)
         c.plant(dir, outside.path() / "secret");
+    if (IsSkipped())
+        return;
     const std::string before = fs::is_regular_file(target) ? readFile(target) : "";
 
     Result<void> written;
@@ -120,7 +122,7 @@ TEST_P(AtomicWrite, ReplacesOnlyARegularFileAndLeavesNothingBehind) {
 // A link to the file outside the folder, planted under `name`.
 void plantLink(const TempDir& dir, const fs::path& outsideFile, const std::string& name) {
     fs::remove(dir.path() / name);
-    fs::create_symlink(outsideFile, dir.path() / name);
+    test::makeSymlink(outsideFile, dir.path() / name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,6 +205,12 @@ struct ProjectWithImages {
     }
 };
 
+#ifdef _WIN32
+constexpr bool SystemExchangesFolders = false;
+#else
+constexpr bool SystemExchangesFolders = true;
+#endif
+
 struct StopSave : std::runtime_error {
     StopSave() : std::runtime_error("stopped where a crash would") {}
 };
@@ -226,9 +234,9 @@ TEST_P(ImagePair, ACrashAtAnyStepLeavesAWholePair) {
         } catch (const StopSave&) {
             stopped = true;
         }
-        // without an exchange, the window between moving the old folder aside and the new one in
-        // holds both pairs whole, beside the project's bin
-        if (!GetParam() && !fs::exists(project.bin))
+        // without an exchange (Windows has none), the window between moving the old folder aside and
+        // the new one in holds both pairs whole, beside the project's bin
+        if ((!GetParam() || !SystemExchangesFolders) && !fs::exists(project.bin))
             continue;
         EXPECT_TRUE(project.holdsAWholePair()) << "stopped before step " << stopAt << ": " << project.pair();
         if (!stopped) {
@@ -299,7 +307,9 @@ TEST(ImagePair, AFolderOrLinkInThePlaceOfAnImageOrOfBinIsRefused) {
     {
         const ProjectWithImages elsewhere;
         const TempDir project;
-        fs::create_directory_symlink(elsewhere.bin, project.path() / "bin");
+        test::makeSymlink(elsewhere.bin, project.path() / "bin");
+        if (IsSkipped())
+            return;
         const auto saved = replaceFilesTogether(project.path() / "bin", NewPair);
         ASSERT_FALSE(saved.ok());
         EXPECT_NE(test::englishText(saved.error()).find("is a symbolic link"), std::string::npos);
@@ -356,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"RegularFile", [](const TempDir& d) { return d.write("f", "sixteen bytes..."); }, ""},
         ReadCase{"LinkToARegularFile",
                  [](const TempDir& d) {
-                     fs::create_symlink(d.write("f", "sixteen bytes..."), d.path() / "link");
+                     test::makeSymlink(d.write("f", "sixteen bytes..."), d.path() / "link");
                      return d.path() / "link";
                  },
                  ""},
@@ -364,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Folder", [](const TempDir& d) { return d.path(); }, "it is a folder, not a file"},
         ReadCase{"DanglingLink",
                  [](const TempDir& d) {
-                     fs::create_symlink("gone.xml", d.path() / "f");
+                     test::makeSymlink("gone.xml", d.path() / "f");
                      return d.path() / "f";
                  },
                  "it is a link to \"gone.xml\", which does not exist"},

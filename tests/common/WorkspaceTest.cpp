@@ -97,7 +97,7 @@ TEST_F(WorkspaceFolder, ANewFolderReceivesTheShippedFiles) {
 
 TEST_F(WorkspaceFolder, AnExistingFolderKeepsTheUsersEditsAndRemovals) {
     createWorkspaceFolder(folder, shipped);
-    std::ofstream(folder / "Deutsch.lng") << "STR13 = Einstellungen\n";
+    std::ofstream(folder / "Deutsch.lng", std::ios::binary) << "STR13 = Einstellungen\n";
     fs::remove_all(folder / "flags");
 
     createWorkspaceFolder(folder, shipped);

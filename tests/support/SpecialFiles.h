@@ -20,4 +20,21 @@ inline void makeFifo(const std::filesystem::path& path) {
 #endif
 }
 
+// A symbolic link at `link` to `target` (a folder's link when `target` is a folder), for the refusal of
+// links. Wine makes no links, nor does Windows without the privilege to: there the test is skipped, and
+// its caller returns on IsSkipped().
+inline void makeSymlink(const std::filesystem::path& target, const std::filesystem::path& link) {
+    std::error_code error;
+    if (std::filesystem::is_directory(target))
+        std::filesystem::create_directory_symlink(target, link, error);
+    else
+        std::filesystem::create_symlink(target, link, error);
+#ifdef _WIN32
+    if (error)
+        GTEST_SKIP() << "no symbolic link can be made here: " << error.message();
+#else
+    ASSERT_FALSE(error) << error.message();
+#endif
+}
+
 } // namespace velloran::test
