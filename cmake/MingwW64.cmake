@@ -22,5 +22,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # Debian's wine starts its wine64 where no 32-bit Wine is installed
 find_program(VELLORAN_WINE wine)
 if(VELLORAN_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all ${VELLORAN_WINE})
+    # UTF-8 names on the Linux side, whatever the locale the build runs in
+    set(CMAKE_CROSSCOMPILING_EMULATOR env LC_ALL=C.UTF-8 WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all
+                                       ${VELLORAN_WINE})
 endif()

@@ -2,8 +2,8 @@
 # One entry for a fresh Debian 12 machine:
 #   scripts/dev.sh run    install what is missing, build, start the configurator
 #   scripts/dev.sh test   install what is missing, check the formatting, build, run every test (also
-#                         under ASan/UBSan), compile the core for Windows, then each fuzz target for
-#                         10 seconds
+#                         under ASan/UBSan and, built for Windows, under Wine), then each fuzz target
+#                         for 10 seconds
 #   scripts/dev.sh fuzz [SECONDS]   run each fuzz target for SECONDS (default 60) under ASan/UBSan
 #   scripts/dev.sh package   install what is missing, build without tests, write the Debian package
 #   scripts/dev.sh windows   install what is missing, build the core, velloran-cli.exe and the core's
@@ -40,19 +40,6 @@ fuzz() {
         fi
         echo "fuzz: $name, $(sed -n 's/^stat::number_of_executed_units: *//p' "$log") runs in ${seconds} s"
     done
-}
-
-# The core and the command line compiled for Windows with mingw-w64, without linking (no Windows
-# pugixml library here), so that the code behind _WIN32 meets a compiler and the build's warnings.
-windows_check() {
-    local include=build-windows/include
-    mkdir -p "$include/common"
-    cp /usr/include/pugixml.hpp /usr/include/pugiconfig.hpp "$include/"
-    sed 's/@PROJECT_VERSION@/0.0.0/' src/common/Version.h.in >"$include/common/Version.h"
-    git ls-files -z 'src/*.cpp' ':!src/*/gui/*' | xargs -0 -n 1 -P "$jobs" x86_64-w64-mingw32-g++-posix \
-        -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror \
-        -Isrc -I"$include"
-    echo "windows: the core and the command line compile"
 }
 
 # ---- Windows: mingw-w64 builds, Wine runs ----
@@ -98,16 +85,48 @@ windows_dependencies() {
     cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
 }
 
+# One Wine server for the stage, in a prefix of the build folder, started before anything runs under
+# Wine so that no test's output pipe stays open behind it; stopped when the script ends.
+wine_start() {
+    export WINEPREFIX=$PWD/$windows_dir/wine WINEDEBUG=-all LC_ALL=C.UTF-8
+    local started=$SECONDS
+    mkdir -p "$WINEPREFIX"
+    wineserver -p </dev/null >/dev/null 2>&1
+    trap 'wineserver -k 2>/dev/null || true' EXIT
+    wine wineboot --init </dev/null >/dev/null 2>&1
+    echo "windows: Wine ready in $((SECONDS - started)) s"
+}
+
 # The core, velloran-cli.exe and the core's test programs for 64-bit Windows, unoptimised and without
-# debug information to build quickly; the Wine prefix the tests run in is made on first use.
+# debug information to build quickly. The build runs programs under Wine (the shipped English.lng, the
+# listing of each test program's tests).
 windows() {
     windows_dependencies
+    wine_start
     cmake -S . -B "$windows_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
         -DCMAKE_PREFIX_PATH="$PWD/$windows_dir/prefix" -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-O0 \
         -DVELLORAN_WERROR=ON -DVELLORAN_GUI=OFF -DVELLORAN_BENCH=OFF \
         -DCMAKE_CXX_COMPILER_LAUNCHER="$(command -v ccache || true)" >/dev/null
     cmake --build "$windows_dir" -j "$jobs"
     ls "$windows_dir"/bin/*.exe
+}
+
+# The Windows build's tests under Wine: the core's test programs and the command-line cases, the same
+# tables as on Linux. A test that Wine cannot stand in for skips saying why, and only the tests on
+# tests/windows-expected-skips.txt may skip.
+windows_test() {
+    local started=$SECONDS log=$windows_dir/ctest.log
+    windows
+    ctest --test-dir "$windows_dir" --output-on-failure -j "$jobs" | tee "$log"
+    local skipped expected
+    skipped=$(sed -n 's/^ *[0-9]* - \(.*\) (Skipped)$/\1/p' "$log" | sort)
+    expected=$(sed 's/ *#.*//; /^$/d' tests/windows-expected-skips.txt | sort)
+    if [ "$skipped" != "$expected" ]; then
+        diff <(echo "$expected") <(echo "$skipped") >&2 || true
+        echo "windows: the skipped tests (>) differ from tests/windows-expected-skips.txt (<)" >&2
+        return 1
+    fi
+    echo "windows: built and tested under Wine in $((SECONDS - started)) s"
 }
 
 # Every C++ file as the repository's .clang-format writes it.
@@ -129,7 +148,7 @@ test)
     # the core again under the sanitizers; the Qt program is left out to keep the run short
     build build-sanitize -DVELLORAN_WERROR=ON -DVELLORAN_SANITIZE=ON -DVELLORAN_GUI=OFF -DVELLORAN_BENCH=OFF
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
-    windows_check
+    windows_test
     fuzz 10
     ;;
 fuzz)
