@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "common/Utf.h"
 #include "common/XmlFile.h"
 #include "compiler/GatewayRulesReader.h"
 #include "compiler/ParameterReader.h"
@@ -28,7 +29,7 @@ std::optional<CheckRequest> parseCheckArguments(const Arguments& args) {
     }
     if (args.size() != next + 1)
         return std::nullopt;
-    request.projectDir = args[next];
+    request.projectDir = pathFromUtf8(args[next]);
     return request;
 }
 

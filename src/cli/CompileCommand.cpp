@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "common/Utf.h"
 #include "compiler/Banks.h"
 
 namespace velloran::cli {
@@ -8,10 +9,10 @@ int runCompile(const Arguments& args, std::ostream&, std::ostream& err) {
         err << "Usage: velloran-cli compile PROJECT_DIR\n";
         return ExitUsageOrUnreadable;
     }
-    const auto banks = compiler::Compile_Banks(args[0]);
+    const auto banks = compiler::Compile_Banks(pathFromUtf8(args[0]));
     if (!banks)
         return reportFailure(err, banks.error());
-    if (const auto saved = compiler::Save_Banks(args[0], banks.value()); !saved)
+    if (const auto saved = compiler::Save_Banks(pathFromUtf8(args[0]), banks.value()); !saved)
         return reportFailure(err, saved.error());
     return ExitSuccess;
 }

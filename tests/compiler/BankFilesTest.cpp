@@ -2,6 +2,7 @@
 #include "Documents.h"
 #include "cli/Commands.h"
 #include "common/Limits.h"
+#include "common/Utf.h"
 #include "compiler/Banks.h"
 #include "support/CaseName.h"
 #include "support/CommandRun.h"
@@ -52,6 +53,16 @@ TEST(BankFiles, CompileWritesBothImagesIntoANewBinFolder) {
     EXPECT_EQ(readFile(project.path() / "bin" / "bank1.bin"), banks.value().bank1);
     EXPECT_EQ(readFile(project.path() / "bin" / "bank2.bin"), banks.value().bank2);
     EXPECT_EQ(std::distance(fs::directory_iterator(project.path() / "bin"), fs::directory_iterator()), 2);
+}
+
+// The folder's name reaches the command in UTF-8; on Windows it holds letters beyond the code page.
+TEST(BankFiles, AProjectFolderNamedWithBlanksAndLettersOfAnyScriptCompiles) {
+    const TempDir dir;
+    const fs::path project = dir.path() / pathFromUtf8("Zakład Łódź 2");
+    fs::create_directory(project);
+    const CommandRun result = runCommand(cli::runCompile, {pathToUtf8(project)});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(readFile(project / "bin" / "bank1.bin"), Compile_Banks(project).value().bank1);
 }
 
 TEST(BankFiles, CompilingTwiceGivesIdenticalFiles) {
@@ -152,7 +163,7 @@ void makeFolder(const fs::path& path) {
 }
 
 void makeDanglingLink(const fs::path& path) {
-    fs::create_symlink("gone.xml", path);
+    test::makeSymlink("gone.xml", path);
 }
 
 void makeTooLarge(const fs::path& path) {
