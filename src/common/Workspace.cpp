@@ -15,13 +15,15 @@ fs::path shippedContentDir(const fs::path& programDir) {
 }
 
 fs::path userDataDir() {
+#ifdef _WIN32
+    // in Unicode: the narrow environment is in the code page, which cannot hold every user's name
+    const wchar_t* appData = _wgetenv(L"APPDATA");
+    return fs::path(appData ? appData : L"") / "Velloran";
+#else
     const auto variable = [](const char* name) {
         const char* value = std::getenv(name);
         return value ? std::string(value) : std::string();
     };
-#ifdef _WIN32
-    return fs::path(variable("APPDATA")) / "Velloran";
-#else
     const std::string dataHome = variable("XDG_DATA_HOME");
     return (dataHome.empty() ? fs::path(variable("HOME")) / ".local" / "share" : fs::path(dataHome)) /
            "Velloran";

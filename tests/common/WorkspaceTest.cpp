@@ -77,6 +77,17 @@ TEST_F(WorkspaceChoice, AReadOnlyProgramFolderSendsTheWorkspaceToTheUser) {
     EXPECT_EQ(result, 0) << "the read-only program folder was chosen";
 }
 
+#ifdef _WIN32
+TEST(UserDataDir, IsTheApplicationDataFolderWhateverTheUsersName) {
+    const wchar_t* earlier = _wgetenv(L"APPDATA");
+    const std::wstring kept = earlier ? earlier : L"";
+    _wputenv_s(L"APPDATA", L"C:\\users\\\u0141ukasz\\AppData\\Roaming");
+    const fs::path dir = userDataDir();
+    _wputenv_s(L"APPDATA", kept.c_str());
+    EXPECT_EQ(dir, fs::path(L"C:\\users\\\u0141ukasz\\AppData\\Roaming\\Velloran"));
+}
+#endif
+
 class WorkspaceFolder : public ::testing::Test {
 protected:
     TempDir dir;
