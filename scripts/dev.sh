@@ -119,7 +119,7 @@ windows_test() {
     windows
     ctest --test-dir "$windows_dir" --output-on-failure -j "$jobs" | tee "$log"
     local skipped expected
-    skipped=$(sed -n 's/^ *[0-9]* - \(.*\) (Skipped)$/\1/p' "$log" | sort)
+    skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$log" | sort)
     expected=$(sed 's/ *#.*//; /^$/d' tests/windows-expected-skips.txt | sort)
     if [ "$skipped" != "$expected" ]; then
         diff <(echo "$expected") <(echo "$skipped") >&2 || true
