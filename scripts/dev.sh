@@ -2,11 +2,13 @@
 # One entry for a fresh Debian 12 machine:
 #   scripts/dev.sh run    install what is missing, build in build-run, start the configurator
 #   scripts/dev.sh test   install what is missing, check the formatting, build, run every test (also
-#                         under ASan/UBSan), compile the core for Windows, build the Debian package
-#                         with warnings as errors and check it with lintian, then each fuzz target
+#                         under ASan/UBSan and, built for Windows, under Wine), build the Debian
+#                         package with warnings as errors and check it with lintian, then each fuzz target
 #                         for 10 seconds
 #   scripts/dev.sh fuzz [SECONDS]   run each fuzz target for SECONDS (default 60) under ASan/UBSan
 #   scripts/dev.sh package   install what is missing, build without tests, write the Debian package
+#   scripts/dev.sh windows   install what is missing, build the core, velloran-cli.exe and the core's
+#                            tests for Windows (in build-windows)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,19 +43,91 @@ fuzz() {
     done
 }
 
-# The core and the command line compiled for Windows with mingw-w64, without linking (no Windows
-# pugixml library here), so that the code behind _WIN32 meets a compiler and the build's warnings.
-windows_check() {
-    local include=build-windows/include
-    mkdir -p "$include/common"
-    cp /usr/include/pugixml.hpp /usr/include/pugiconfig.hpp "$include/"
-    cp -r /usr/include/nlohmann "$include/"
-    sed 's/@PROJECT_VERSION@/0.0.0/' src/common/Version.h.in >"$include/common/Version.h"
-    # the Modbus slave and its command are POSIX and libmodbus code, left out of the Windows program
-    git ls-files -z 'src/*.cpp' ':!src/*/gui/*' ':!src/simulator/ModbusSlave.cpp' ':!src/cli/ServeCommand.cpp' | xargs -0 -n 1 -P "$jobs" x86_64-w64-mingw32-g++-posix \
-        -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror \
-        -Isrc -I"$include"
-    echo "windows: the core and the command line compile"
+# ---- Windows: mingw-w64 builds, Wine runs ----
+windows_dir=build-windows
+windows_toolchain=$PWD/cmake/MingwW64.cmake
+
+# A Debian source package unpacked under $windows_dir/deps; bookworm's source entry is added for it
+# when apt knows no source packages yet.
+fetch_source() {
+    local package=$1 sources=/etc/apt/sources.list.d/velloran-bookworm-src.sources sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    if ! apt-get source --print-uris "$package" >/dev/null 2>&1; then
+        printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: bookworm" \
+            "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" | $sudo tee "$sources" >/dev/null
+        $sudo apt-get update -qq
+    fi
+    (cd "$windows_dir/deps" && apt-get source -qq "$package" >/dev/null 2>&1)
+}
+
+# Builds and installs a CMake project for Windows into $windows_dir/prefix, statically.
+build_dependency() { # build_dependency NAME SOURCE_DIR [cmake options...]
+    local name=$1 source=$2
+    shift 2
+    cmake -S "$source" -B "$windows_dir/deps/build-$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PWD/$windows_dir/prefix" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
+    cmake --build "$windows_dir/deps/build-$name" -j "$jobs" --target install >/dev/null
+}
+
+# pugixml from Debian's source package, GoogleTest from the sources of Debian's googletest, and the
+# headers of nlohmann-json (only the tests read them) laid beside them; each once per build folder.
+windows_dependencies() {
+    local prefix=$windows_dir/prefix
+    mkdir -p "$windows_dir/deps" "$prefix/include" "$prefix/share/cmake"
+    if [ ! -f "$prefix/lib/cmake/pugixml/pugixml-config.cmake" ]; then
+        rm -rf "$windows_dir"/deps/pugixml-*
+        fetch_source pugixml
+        build_dependency pugixml "$(find "$windows_dir/deps" -maxdepth 1 -type d -name 'pugixml-*' | head -n 1)"
+    fi
+    if [ ! -d "$prefix/lib/cmake/GTest" ]; then
+        build_dependency googletest /usr/src/googletest -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF
+    fi
+    cp -r /usr/include/nlohmann "$prefix/include/"
+    cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+}
+
+# One Wine server for the stage, in a prefix of the build folder, started before anything runs under
+# Wine so that no test's output pipe stays open behind it; stopped when the script ends.
+wine_start() {
+    export WINEPREFIX=$PWD/$windows_dir/wine WINEDEBUG=-all LC_ALL=C.UTF-8
+    local started=$SECONDS
+    mkdir -p "$WINEPREFIX"
+    wineserver -p </dev/null >/dev/null 2>&1
+    trap 'wineserver -k 2>/dev/null || true' EXIT
+    wine wineboot --init </dev/null >/dev/null 2>&1
+    echo "windows: Wine ready in $((SECONDS - started)) s"
+}
+
+# The core, velloran-cli.exe and the core's test programs for 64-bit Windows, unoptimised and without
+# debug information to build quickly. The build runs programs under Wine (the shipped English.lng, the
+# listing of each test program's tests).
+windows() {
+    windows_dependencies
+    wine_start
+    cmake -S . -B "$windows_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
+        -DCMAKE_PREFIX_PATH="$PWD/$windows_dir/prefix" -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-O0 \
+        -DVELLORAN_WERROR=ON -DVELLORAN_GUI=OFF -DVELLORAN_BENCH=OFF \
+        -DCMAKE_CXX_COMPILER_LAUNCHER="$(command -v ccache || true)" >/dev/null
+    cmake --build "$windows_dir" -j "$jobs"
+    ls "$windows_dir"/bin/*.exe
+}
+
+# The Windows build's tests under Wine: the core's test programs and the command-line cases, the same
+# tables as on Linux. A test that Wine cannot stand in for skips saying why, and only the tests on
+# tests/windows-expected-skips.txt may skip.
+windows_test() {
+    local started=$SECONDS log=$windows_dir/ctest.log
+    windows
+    ctest --test-dir "$windows_dir" --output-on-failure -j "$jobs" | tee "$log"
+    local skipped expected
+    skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$log" | sort)
+    expected=$(sed 's/ *#.*//; /^$/d' tests/windows-expected-skips.txt | sort)
+    if [ "$skipped" != "$expected" ]; then
+        diff <(echo "$expected") <(echo "$skipped") >&2 || true
+        echo "windows: the skipped tests (>) differ from tests/windows-expected-skips.txt (<)" >&2
+        return 1
+    fi
+    echo "windows: built and tested under Wine in $((SECONDS - started)) s"
 }
 
 # The Debian package in build-package: the Release configuration with the hardening flags of Debian's
@@ -100,7 +174,7 @@ test)
     # the core again under the sanitizers; the Qt program is left out to keep the run short
     build build-sanitize -DVELLORAN_WERROR=ON -DVELLORAN_SANITIZE=ON -DVELLORAN_GUI=OFF -DVELLORAN_BENCH=OFF
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
-    windows_check
+    windows_test
     # the package as it ships: Release with warnings as errors, then lintian
     package -DVELLORAN_WERROR=ON
     lint_package
@@ -109,12 +183,15 @@ test)
 fuzz)
     fuzz "${2:-60}"
     ;;
+windows)
+    windows
+    ;;
 package)
     package
     ls build-package/velloran_*.deb
     ;;
 *)
-    echo "usage: scripts/dev.sh run|test|fuzz [SECONDS]|package" >&2
+    echo "usage: scripts/dev.sh run|test|fuzz [SECONDS]|package|windows" >&2
     exit 2
     ;;
 esac

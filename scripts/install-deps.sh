@@ -2,8 +2,9 @@
 # Installs the Debian 12 packages Velloran builds and tests with. Quick when all are present; when
 # some are missing it needs root: run as root, or as a user with sudo (else it says what to run).
 #   scripts/install-deps.sh        what building, running and the test suite need
-#   scripts/install-deps.sh test   also the Windows cross-compiler of the test command's Windows check,
-#                                  and lintian for its check of the package
+#   scripts/install-deps.sh test   also what the test command's Windows stage (the mingw-w64 cross-compiler
+#                                  and Wine) and its check of the package (lintian) need
+#   scripts/install-deps.sh windows   the Windows stage's packages alone
 set -euo pipefail
 
 packages=(
@@ -15,8 +16,10 @@ packages=(
     librsvg2-bin dpkg-dev desktop-file-utils groff-base
     clang-14 libclang-rt-14-dev clang-format git
 )
-[ "${1:-}" = test ] && packages+=(g++-mingw-w64-x86-64-posix)
-[ "${1:-}" = test ] && packages+=(lintian) # the test command checks the package with it
+case "${1:-}" in
+test) packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 lintian) ;;
+windows) packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "compiler/BankCompiler.h"
+#include "common/Utf.h"
 #include "text/Messages.h"
 
 #include <filesystem>
@@ -22,7 +23,7 @@ std::optional<CheckRequest> parseCheckArguments(const Arguments& args) {
     }
     if (args.size() != next + 1)
         return std::nullopt;
-    request.projectDir = args[next];
+    request.projectDir = pathFromUtf8(args[next]);
     return request;
 }
 

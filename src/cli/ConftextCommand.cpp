@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "common/Utf.h"
 #include "compiler/Banks.h"
 
 namespace velloran::cli {
@@ -8,7 +9,7 @@ int runConftext(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << "Usage: velloran-cli conftext PROJECT_DIR\n";
         return ExitUsageOrUnreadable;
     }
-    const auto lines = compiler::Configuration_Text(args[0]);
+    const auto lines = compiler::Configuration_Text(pathFromUtf8(args[0]));
     if (!lines)
         return reportFailure(err, lines.error());
     for (const std::string& line : lines.value())

@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "common/AtomicFile.h"
+#include "common/Utf.h"
 #include "compiler/ImageDescription.h"
 
 namespace velloran::cli {
@@ -10,7 +11,7 @@ int runInspect(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << "Usage: velloran-cli inspect FILE\n";
         return 2;
     }
-    const auto image = readWholeFile(args[0]);
+    const auto image = readWholeFile(pathFromUtf8(args[0]));
     if (!image) {
         printFailure(err, image.error());
         return 2;

@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "common/AtomicFile.h"
+#include "common/Utf.h"
 #include "lorawan/DeviceCsv.h"
 #include "lorawan/GatewayDocument.h"
 #include "lorawan/ListMessageNumbers.h"
@@ -90,7 +91,7 @@ std::unique_ptr<Project> openProject(const fs::path& dir, std::ostream& err) {
 
 // A file that cannot be read, or is not CSV, is unreadable input whatever its message.
 std::optional<CsvTable> readCsvFile(const std::string& file, std::ostream& err) {
-    const auto bytes = readWholeFile(file);
+    const auto bytes = readWholeFile(pathFromUtf8(file));
     auto table = bytes ? readCsv(bytes.value(), file) : Result<CsvTable>(bytes.error());
     if (table)
         return std::move(table.value());
@@ -131,7 +132,7 @@ int exportDevicesCommand(const Words& words, std::ostream& out, std::ostream& er
         err << DevicesUsage;
         return ExitUsageOrUnreadable;
     }
-    const auto project = openProject(words.positional[0], err);
+    const auto project = openProject(pathFromUtf8(words.positional[0]), err);
     if (!project)
         return ExitUsageOrUnreadable;
     out << exportDevices(project->devices,
@@ -145,7 +146,7 @@ int importDevicesCommand(const Words& words, std::ostream& out, std::ostream& er
         err << DevicesUsage;
         return ExitUsageOrUnreadable;
     }
-    const auto project = openProject(words.positional[0], err);
+    const auto project = openProject(pathFromUtf8(words.positional[0]), err);
     if (!project)
         return ExitUsageOrUnreadable;
     if (!project->modeMaster) {
@@ -169,7 +170,7 @@ int exportRulesCommand(const Words& words, std::ostream& out, std::ostream& err)
         err << RulesUsage;
         return ExitUsageOrUnreadable;
     }
-    const auto project = openProject(words.positional[0], err);
+    const auto project = openProject(pathFromUtf8(words.positional[0]), err);
     if (!project)
         return ExitUsageOrUnreadable;
     const std::string text = exportRules(project->devices);
@@ -177,7 +178,7 @@ int exportRulesCommand(const Words& words, std::ostream& out, std::ostream& err)
         out << text;
         return ExitSuccess;
     }
-    if (const auto written = writeFileAtomically(words.positional[1], text); !written)
+    if (const auto written = writeFileAtomically(pathFromUtf8(words.positional[1]), text); !written)
         return reportFailure(err, written.error());
     return ExitSuccess;
 }
@@ -187,7 +188,7 @@ int importRulesCommand(const Words& words, std::ostream& out, std::ostream& err)
         err << RulesUsage;
         return ExitUsageOrUnreadable;
     }
-    const auto project = openProject(words.positional[0], err);
+    const auto project = openProject(pathFromUtf8(words.positional[0]), err);
     if (!project)
         return ExitUsageOrUnreadable;
     const std::string& file = words.positional[1];

@@ -28,7 +28,7 @@ std::optional<MapRequest> parseMapArguments(const Arguments& args) {
         else if (arg == "--strict")
             request.strict = true;
         else if (!arg.starts_with("--") && !haveDir) {
-            request.projectDir = arg;
+            request.projectDir = pathFromUtf8(arg);
             haveDir = true;
         } else
             return std::nullopt;

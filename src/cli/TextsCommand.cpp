@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "common/Utf.h"
 #include "text/LanguageFile.h"
 #include "text/Messages.h"
 
@@ -7,7 +8,7 @@ namespace velloran::cli {
 int runTexts(const Arguments& args, std::ostream& out, std::ostream& err) {
     Messages messages;
     if (args.size() == 2 && args[0] == "--language") {
-        if (const auto read = Read_Lang_File(messages, args[1]); !read) {
+        if (const auto read = Read_Lang_File(messages, pathFromUtf8(args[1])); !read) {
             printFailure(err, read.error());
             return ExitUsageOrUnreadable;
         }

@@ -1,12 +1,20 @@
 // velloran-cli: the configurator's core without a display, for installers' scripts and support.
 
 #include "cli/Commands.h"
+#include "common/Utf.h"
 #include "common/Version.h"
 
 #include <algorithm>
 #include <iostream>
 #include <string>
 #include <string_view>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+// after windows.h, which it needs
+#include <shellapi.h>
+#endif
 
 namespace {
 
@@ -303,28 +311,57 @@ const Command* findCommand(std::string_view name) {
     return found == std::end(kCommands) ? nullptr : found;
 }
 
+// What the commands print is data (a language file, a list, a map): the same bytes on every system,
+// never with Windows' text mode turning each line break into two.
+void keepOutputBytes() {
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+    // the console shows the UTF-8 the program prints, a folder's name beyond the code page included
+    SetConsoleOutputCP(CP_UTF8);
+#endif
+}
+
+// The program's arguments in UTF-8, the encoding the commands read names in. Windows hands the
+// narrow ones over in its code page, which cannot hold every letter of a folder's name.
+std::vector<std::string> argumentsInUtf8(int argc, char** argv) {
+#ifdef _WIN32
+    (void)argc, (void)argv;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> words;
+    for (int i = 0; wide && i < count; ++i)
+        words.push_back(velloran::pathToUtf8(std::filesystem::path(wide[i])));
+    LocalFree(wide);
+    return words;
+#else
+    return {argv, argv + argc};
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     using namespace velloran::cli;
-    if (argc < 2)
+    keepOutputBytes();
+    const std::vector<std::string> words = argumentsInUtf8(argc, argv);
+    if (words.size() < 2)
         return programHelp(std::cerr, ExitUsageOrUnreadable);
-    const std::string_view first = argv[1];
+    const std::string_view first = words[1];
     if (first == "--version") {
         std::cout << "velloran-cli " << velloran::ProgramVersion << '\n';
         return ExitSuccess;
     }
     // "help COMMAND" answers as "COMMAND --help" does
-    const bool helpForCommand = first == "help" && argc == 3;
+    const bool helpForCommand = first == "help" && words.size() == 3;
     if (isHelpOption(first) || (first == "help" && !helpForCommand))
         return programHelp(std::cout, ExitSuccess);
-    const std::string_view name = helpForCommand ? argv[2] : first;
+    const std::string_view name = helpForCommand ? std::string_view(words[2]) : first;
     const Command* command = findCommand(name);
     if (!command) {
         std::cerr << "velloran-cli: unknown command \"" << name << "\"\n\n";
         return programHelp(std::cerr, ExitUsageOrUnreadable);
     }
-    const Arguments arguments(argv + 2, argv + argc);
+    const Arguments arguments(words.begin() + 2, words.end());
     if (helpForCommand || std::any_of(arguments.begin(), arguments.end(), isHelpOption))
         return commandHelp(*command, std::cout);
     return command->run(arguments, std::cout, std::cerr);

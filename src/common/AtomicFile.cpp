@@ -9,13 +9,16 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
 #include <sys/stat.h>
 #include <system_error>
 #include <utility>
 #ifdef _WIN32
+#include <chrono>
 #include <io.h>
 #include <share.h>
+#include <thread>
 #else
 #include <sys/file.h>
 #include <sys/syscall.h>
@@ -95,9 +98,23 @@ std::error_code exchangeFolders(const fs::path&, const fs::path&) {
     return std::make_error_code(std::errc::function_not_supported);
 }
 
-// A folder handle cannot be locked here: two saves of one folder at the same moment are not kept apart.
+// A folder handle cannot be locked here: saves take turns within this program only (see SaveTurn).
 int lockFolderSaves(const fs::path&) {
     return -1;
+}
+
+// Windows refuses to replace a file that someone holds open for a moment (a virus scanner, the search
+// indexer, another save renaming onto it) with "access denied": the rename is tried again for a while.
+std::error_code renameOver(const fs::path& from, const fs::path& to) {
+    constexpr int Attempts = 200;
+    std::error_code error;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        fs::rename(from, to, error);
+        if (error != std::errc::permission_denied)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return error;
 }
 
 #else
@@ -164,6 +181,12 @@ std::error_code exchangeFolders(const fs::path& first, const fs::path& second) {
     return result == 0 ? std::error_code() : lastError();
 }
 
+std::error_code renameOver(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    return error;
+}
+
 // Saves of the folders of one parent take turns, between threads and between programs: a save that
 // carries a folder's other files while another save exchanges and removes that folder would lose them.
 // The lock is the parent folder's own, so nothing is left behind; it ends when the descriptor closes.
@@ -202,6 +225,22 @@ public:
 
 private:
     int fd_;
+};
+
+// Saves into the folders of one parent take turns: within this program by a lock of its own, since
+// Windows cannot lock a folder, and between programs by the folder's lock where the system has one.
+class SaveTurn {
+public:
+    explicit SaveTurn(const fs::path& parent)
+        : inProgram_(programSaves()), folder_(lockFolderSaves(parent)) {}
+
+private:
+    static std::mutex& programSaves() {
+        static std::mutex saves;
+        return saves;
+    }
+    std::lock_guard<std::mutex> inProgram_;
+    FileDescriptor folder_;
 };
 
 // ---- Writing ----
@@ -304,9 +343,7 @@ Result<fs::path> writeTemporaryFile(const fs::path& path, std::string_view bytes
 
 std::error_code renamePath(const fs::path& from, const fs::path& to, const SaveSeams& seams, SaveStep step) {
     std::error_code error = stepRefused(seams, step);
-    if (!error)
-        fs::rename(from, to, error);
-    return error;
+    return error ? error : renameOver(from, to);
 }
 
 // ---- Replacing files together ----
@@ -439,6 +476,9 @@ Failure cannotOpen(const fs::path& path, const std::error_code& error) {
     std::error_code ignored;
     if (fs::is_symlink(path, ignored) && !fs::exists(path, ignored))
         return Failure{msg::ReadDanglingLink, {path.string(), fs::read_symlink(path, ignored).string()}};
+    // Windows does not open a folder as a file at all, and calls it a lack of permission
+    if (fs::is_directory(path, ignored))
+        return Failure{msg::ReadFolder, {path.string()}};
     return Failure{msg::CannotReadBecause, {path.string(), error.message()}};
 }
 
@@ -462,7 +502,7 @@ Result<void> writeFileAtomically(const fs::path& path, std::string_view bytes, c
 Result<void> replaceFilesTogether(const fs::path& folder, const std::vector<FileContent>& files,
                                   const SaveSeams& seams) {
     const FolderSave save{folder, files, seams};
-    const FileDescriptor turn(lockFolderSaves(folder.parent_path()));
+    const SaveTurn turn(folder.parent_path());
     std::error_code error;
     const fs::file_status status = fs::symlink_status(folder, error);
     if (fs::is_symlink(status))

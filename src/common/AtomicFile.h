@@ -50,8 +50,8 @@ struct FileContent {
 // crash at any point the folder holds either all earlier files or all new ones. Where the system
 // cannot exchange two folders, the old one is moved aside and put back on any failure. A failure
 // says what is on disk. The folder is created when missing; a link in its place, or a folder or link
-// in the place of one of the files, is refused. Saves into folders of one parent take turns (except
-// on Windows), so that two at once never lose the folder's other files.
+// in the place of one of the files, is refused. Saves into folders of one parent take turns (on
+// Windows only within one program), so that two at once never lose the folder's other files.
 Result<void> replaceFilesTogether(const std::filesystem::path& folder, const std::vector<FileContent>& files,
                                   const SaveSeams& seams = {});
 

@@ -19,13 +19,15 @@ fs::path shippedContentDir(const fs::path& programDir) {
 }
 
 fs::path userDataDir() {
+#ifdef _WIN32
+    // in Unicode: the narrow environment is in the code page, which cannot hold every user's name
+    const wchar_t* appData = _wgetenv(L"APPDATA");
+    return fs::path(appData ? appData : L"") / "Velloran";
+#else
     const auto variable = [](const char* name) {
         const char* value = std::getenv(name);
         return value ? std::string(value) : std::string();
     };
-#ifdef _WIN32
-    return fs::path(variable("APPDATA")) / "Velloran";
-#else
     const std::string dataHome = variable("XDG_DATA_HOME");
     return (dataHome.empty() ? fs::path(variable("HOME")) / ".local" / "share" : fs::path(dataHome)) /
            "Velloran";
@@ -66,8 +68,12 @@ void createWorkspaceFolder(const fs::path& folder, const fs::path& shippedFolder
     std::error_code error;
     if (fs::exists(folder, error) || !fs::create_directories(folder, error))
         return;
-    if (fs::is_directory(shippedFolder, error))
-        fs::copy(shippedFolder, folder, fs::copy_options::recursive | fs::copy_options::skip_existing, error);
+    // entry by entry: Windows' library refuses to copy a folder into one that exists
+    for (fs::directory_iterator entry(shippedFolder, error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
+        std::error_code ignored; // start-up goes on without the file
+        fs::copy(entry->path(), folder / entry->path().filename(), fs::copy_options::recursive, ignored);
+    }
 }
 
 } // namespace velloran

@@ -55,5 +55,6 @@ inline constexpr int TryUplinkClear = 2846;
 inline constexpr int TryUplinkClose = 2847;
 inline constexpr int TryUplinkPayloadNotHex = 2848;
 inline constexpr int TryUplinkNoDevice = 2849;
+inline constexpr int ServeNotInThisBuild = 2850;
 
 } // namespace velloran::msg

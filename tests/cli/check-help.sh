@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# check-help.sh CLI MAN_PAGE VERSION
+# check-help.sh MAN_PAGE VERSION CLI... (the words that run velloran-cli, an emulator's first)
 set -euo pipefail
-cli=$1 man_page=$2 version=$3
+man_page=$1 version=$2
+cli=("${@:3}")
 failures=0
 fail() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))
 }
 
-listing=$("$cli" --help)
+listing=$("${cli[@]}" --help)
 # the command list: between "Commands:" and the next blank line, each usage indented by two spaces,
 # its summary by six
 commands=$(sed -n '/^Commands:/,/^$/{/^  [a-z]/s/^  \([a-z-]*\).*/\1/p}' <<<"$listing")
@@ -25,7 +26,7 @@ fits --help "$listing"
 for command in $commands; do
     for asking in "$command --help" "$command -h" "help $command"; do
         # shellcheck disable=SC2086 # the words of $asking are separate arguments
-        if ! text=$("$cli" $asking); then
+        if ! text=$("${cli[@]}" $asking); then
             fail "\"$asking\" does not exit 0"
             continue
         fi
@@ -38,7 +39,7 @@ for command in $commands; do
     grep -q "^\\\\fB$command\\\\fR" "$man_page" || fail "the man page has no entry for $command"
 done
 
-[ "$("$cli" --version)" = "velloran-cli $version" ] || fail "--version does not print $version"
+[ "$("${cli[@]}" --version)" = "velloran-cli $version" ] || fail "--version does not print $version"
 
 echo "$(wc -w <<<"$commands") commands checked, $failures failures"
 [ "$failures" -eq 0 ]

@@ -2,6 +2,7 @@
 
 #include "support/CaseName.h"
 #include "support/FailureText.h"
+#include "support/SpecialFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,10 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <thread>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace velloran {
 namespace {
@@ -35,13 +37,21 @@ SaveSeams failAt(SaveStep failing) {
     return {[failing](SaveStep step) { return step != failing; }};
 }
 
+#ifdef _WIN32
+// Windows has no limit of a file's size that could stand in for a full disk.
+struct FileSizeLimit {
+    static constexpr bool Available = false;
+    explicit FileSizeLimit(std::uintmax_t) {}
+};
+#else
 // While it lives, a file cannot grow beyond `bytes`: writes fail as on a full disk.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes) {
+    static constexpr bool Available = true;
+    explicit FileSizeLimit(std::uintmax_t bytes) {
         getrlimit(RLIMIT_FSIZE, &saved_);
         previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, saved_.rlim_max};
+        const rlimit limit{static_cast<rlim_t>(bytes), saved_.rlim_max};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
     ~FileSizeLimit() {
@@ -55,6 +65,7 @@ private:
     rlimit saved_{};
     void (*previous_)(int) = nullptr;
 };
+#endif
 
 struct WriteCase {
     std::string name;
@@ -63,7 +74,7 @@ struct WriteCase {
     SaveSeams seams;
     std::optional<std::string> error; // part of the failure's text; none when the write succeeds
     std::set<std::string> namesAfter; // in the folder after the write
-    std::optional<rlim_t> fileSizeLimit = std::nullopt;
+    std::optional<std::uintmax_t> fileSizeLimit = std::nullopt;
 };
 
 class AtomicWrite : public ::testing::TestWithParam<WriteCase> {};
@@ -71,6 +82,8 @@ class AtomicWrite : public ::testing::TestWithParam<WriteCase> {};
 // Each case starts with "doc.xml" holding "old" and "outside/secret" holding "secret".
 TEST_P(AtomicWrite, ReplacesOnlyARegularFileAndLeavesNothingBehind) {
     const WriteCase& c = GetParam();
+    if (c.fileSizeLimit && !FileSizeLimit::Available)
+        GTEST_SKIP() << "no file size limit stands in for a full disk here";
     const TempDir dir;
     const TempDir outside;
     outside.write("secret", "secret");
@@ -78,6 +91,8 @@ TEST_P(AtomicWrite, ReplacesOnlyARegularFileAndLeavesNothingBehind) {
     dir.write("doc.xml", "old");
     if (c.plant)
         c.plant(dir, outside.path() / "secret");
+    if (IsSkipped())
+        return;
     const std::string before = fs::is_regular_file(target) ? readFile(target) : "";
 
     Result<void> written;
@@ -107,7 +122,7 @@ TEST_P(AtomicWrite, ReplacesOnlyARegularFileAndLeavesNothingBehind) {
 // A link to the file outside the folder, planted under `name`.
 void plantLink(const TempDir& dir, const fs::path& outsideFile, const std::string& name) {
     fs::remove(dir.path() / name);
-    fs::create_symlink(outsideFile, dir.path() / name);
+    test::makeSymlink(outsideFile, dir.path() / name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,6 +205,12 @@ struct ProjectWithImages {
     }
 };
 
+#ifdef _WIN32
+constexpr bool SystemExchangesFolders = false;
+#else
+constexpr bool SystemExchangesFolders = true;
+#endif
+
 struct StopSave : std::runtime_error {
     StopSave() : std::runtime_error("stopped where a crash would") {}
 };
@@ -213,9 +234,9 @@ TEST_P(ImagePair, ACrashAtAnyStepLeavesAWholePair) {
         } catch (const StopSave&) {
             stopped = true;
         }
-        // without an exchange, the window between moving the old folder aside and the new one in
-        // holds both pairs whole, beside the project's bin
-        if (!GetParam() && !fs::exists(project.bin))
+        // without an exchange (Windows has none), the window between moving the old folder aside and
+        // the new one in holds both pairs whole, beside the project's bin
+        if ((!GetParam() || !SystemExchangesFolders) && !fs::exists(project.bin))
             continue;
         EXPECT_TRUE(project.holdsAWholePair()) << "stopped before step " << stopAt << ": " << project.pair();
         if (!stopped) {
@@ -286,7 +307,9 @@ TEST(ImagePair, AFolderOrLinkInThePlaceOfAnImageOrOfBinIsRefused) {
     {
         const ProjectWithImages elsewhere;
         const TempDir project;
-        fs::create_directory_symlink(elsewhere.bin, project.path() / "bin");
+        test::makeSymlink(elsewhere.bin, project.path() / "bin");
+        if (IsSkipped())
+            return;
         const auto saved = replaceFilesTogether(project.path() / "bin", NewPair);
         ASSERT_FALSE(saved.ok());
         EXPECT_NE(test::englishText(saved.error()).find("is a symbolic link"), std::string::npos);
@@ -325,6 +348,8 @@ class ReadWholeFile : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(ReadWholeFile, ReadsARegularFileAndSaysWhyAnythingElseCannotBeRead) {
     const TempDir dir;
     const fs::path path = GetParam().make(dir);
+    if (IsSkipped())
+        return;
     const auto read = readWholeFile(path, 16);
     if (GetParam().error.empty()) {
         ASSERT_TRUE(read.ok()) << test::englishText(read.error());
@@ -341,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"RegularFile", [](const TempDir& d) { return d.write("f", "sixteen bytes..."); }, ""},
         ReadCase{"LinkToARegularFile",
                  [](const TempDir& d) {
-                     fs::create_symlink(d.write("f", "sixteen bytes..."), d.path() / "link");
+                     test::makeSymlink(d.write("f", "sixteen bytes..."), d.path() / "link");
                      return d.path() / "link";
                  },
                  ""},
@@ -349,13 +374,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Folder", [](const TempDir& d) { return d.path(); }, "it is a folder, not a file"},
         ReadCase{"DanglingLink",
                  [](const TempDir& d) {
-                     fs::create_symlink("gone.xml", d.path() / "f");
+                     test::makeSymlink("gone.xml", d.path() / "f");
                      return d.path() / "f";
                  },
                  "it is a link to \"gone.xml\", which does not exist"},
         ReadCase{"Fifo",
                  [](const TempDir& d) {
-                     mkfifo((d.path() / "f").c_str(), 0600);
+                     test::makeFifo(d.path() / "f");
                      return d.path() / "f";
                  },
                  "it is not a regular file but a device, pipe or socket"},

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __linux__
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace velloran {
 namespace {
@@ -48,6 +50,10 @@ TEST_F(WorkspaceChoice, AnInstalledProgramNeverWritesBesideItself) {
 // namespace keeps the mount from everyone else and ends with the child. 0 user folder chosen,
 // 1 program folder chosen, 77 no such mount can be made here.
 int choiceOnReadOnlyMount(const fs::path& programDir, const fs::path& userDataDir) {
+#ifndef __linux__
+    (void)programDir, (void)userDataDir;
+    return 77;
+#else
     const pid_t child = fork();
     if (child == 0) {
         const char* path = programDir.c_str();
@@ -60,6 +66,7 @@ int choiceOnReadOnlyMount(const fs::path& programDir, const fs::path& userDataDi
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 TEST_F(WorkspaceChoice, AReadOnlyProgramFolderSendsTheWorkspaceToTheUser) {
@@ -69,6 +76,17 @@ TEST_F(WorkspaceChoice, AReadOnlyProgramFolderSendsTheWorkspaceToTheUser) {
                         "AProgramFolderThatCannotExistSendsTheWorkspaceToTheUser covers the choice";
     EXPECT_EQ(result, 0) << "the read-only program folder was chosen";
 }
+
+#ifdef _WIN32
+TEST(UserDataDir, IsTheApplicationDataFolderWhateverTheUsersName) {
+    const wchar_t* earlier = _wgetenv(L"APPDATA");
+    const std::wstring kept = earlier ? earlier : L"";
+    _wputenv_s(L"APPDATA", L"C:\\users\\\u0141ukasz\\AppData\\Roaming");
+    const fs::path dir = userDataDir();
+    _wputenv_s(L"APPDATA", kept.c_str());
+    EXPECT_EQ(dir, fs::path(L"C:\\users\\\u0141ukasz\\AppData\\Roaming\\Velloran"));
+}
+#endif
 
 class WorkspaceFolder : public ::testing::Test {
 protected:
@@ -90,7 +108,7 @@ TEST_F(WorkspaceFolder, ANewFolderReceivesTheShippedFiles) {
 
 TEST_F(WorkspaceFolder, AnExistingFolderKeepsTheUsersEditsAndRemovals) {
     createWorkspaceFolder(folder, shipped);
-    std::ofstream(folder / "Deutsch.lng") << "STR13 = Einstellungen\n";
+    std::ofstream(folder / "Deutsch.lng", std::ios::binary) << "STR13 = Einstellungen\n";
     fs::remove_all(folder / "flags");
 
     createWorkspaceFolder(folder, shipped);

@@ -2,10 +2,12 @@
 #include "Documents.h"
 #include "cli/Commands.h"
 #include "common/Limits.h"
+#include "common/Utf.h"
 #include "compiler/Banks.h"
 #include "support/CaseName.h"
 #include "support/CommandRun.h"
 #include "support/FailureText.h"
+#include "support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +16,9 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace velloran::compiler {
 namespace {
@@ -70,6 +73,16 @@ TEST(BankFiles, CompileQuietWritesTheImagesAndPrintsNothing) {
         EXPECT_EQ(result.out + result.err, "");
         EXPECT_TRUE(fs::exists(project.path() / "bin" / "bank2.bin"));
     }
+}
+
+// The folder's name reaches the command in UTF-8; on Windows it holds letters beyond the code page.
+TEST(BankFiles, AProjectFolderNamedWithBlanksAndLettersOfAnyScriptCompiles) {
+    const TempDir dir;
+    const fs::path project = dir.path() / pathFromUtf8("Zakład Łódź 2");
+    fs::create_directory(project);
+    const CommandRun result = runCommand(cli::runCompile, {pathToUtf8(project)});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(readFile(project / "bin" / "bank1.bin"), Compile_Banks(project).value().bank1);
 }
 
 TEST(BankFiles, CompilingTwiceGivesIdenticalFiles) {
@@ -144,6 +157,8 @@ TEST_P(UnreadableDocument, IsAnErrorNamingTheFileAndTheReason) {
     writeOldImages(project);
     const fs::path document = project.path() / c.document;
     c.make(document);
+    if (IsSkipped())
+        return;
     const std::string message = "velloran-cli: Cannot read \"" + document.string() + "\": " + c.why + "\n";
 
     const CommandRun compiled = compileCommand(project);
@@ -168,11 +183,7 @@ void makeFolder(const fs::path& path) {
 }
 
 void makeDanglingLink(const fs::path& path) {
-    fs::create_symlink("gone.xml", path);
-}
-
-void makeFifo(const fs::path& path) {
-    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    test::makeSymlink("gone.xml", path);
 }
 
 void makeTooLarge(const fs::path& path) {
@@ -190,11 +201,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnreadableCase{"ParametersAsFolder", "ParGen.xml", makeFolder, "it is a folder, not a file"},
         UnreadableCase{"ParametersAsDanglingLink", "ParGen.xml", makeDanglingLink, DanglingLinkReason},
-        UnreadableCase{"ParametersAsFifo", "ParGen.xml", makeFifo, FifoReason},
+        UnreadableCase{"ParametersAsFifo", "ParGen.xml", test::makeFifo, FifoReason},
         UnreadableCase{"ParametersTooLarge", "ParGen.xml", makeTooLarge, TooLargeReason},
         UnreadableCase{"RulesAsFolder", "LoRaWAN_Gateway.xml", makeFolder, "it is a folder, not a file"},
         UnreadableCase{"RulesAsDanglingLink", "LoRaWAN_Gateway.xml", makeDanglingLink, DanglingLinkReason},
-        UnreadableCase{"RulesAsFifo", "LoRaWAN_Gateway.xml", makeFifo, FifoReason},
+        UnreadableCase{"RulesAsFifo", "LoRaWAN_Gateway.xml", test::makeFifo, FifoReason},
         UnreadableCase{"RulesTooLarge", "LoRaWAN_Gateway.xml", makeTooLarge, TooLargeReason}),
     test::CaseName{});
 
@@ -219,8 +230,12 @@ TEST(BankFiles, ABinThatIsNotAFolderIsAnError) {
 }
 
 TEST(BankFiles, AReadOnlyBinIsAnErrorAndKeepsTheOldImages) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a read-only folder still takes new files on Windows";
+#else
     if (geteuid() == 0)
         GTEST_SKIP() << "file permissions do not bind the superuser";
+#endif
     const TempDir project;
     writeOldImages(project);
     fs::permissions(project.path() / "bin", fs::perms::owner_read | fs::perms::owner_exec);

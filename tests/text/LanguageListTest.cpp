@@ -2,6 +2,7 @@
 
 #include "common/MessageNumbers.h"
 #include "support/CaseName.h"
+#include "support/SpecialFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,9 @@ TEST(LanguageList, ListsWritableLanguageFilesSortedIgnoringCase) {
                              "English.bmp", "Shouting.LNG", "lng", "ReadOnly.lng"})
         folder.write(name, "STR0 = x");
     fs::create_directory(folder.path() / "Folder.lng");
-    fs::create_symlink(folder.path() / "Zulu.lng", folder.path() / "Link.lng");
+    test::makeSymlink(folder.path() / "Zulu.lng", folder.path() / "Link.lng");
+    if (IsSkipped())
+        return;
     // the permission bit itself, not whether this user may write: as root too the file is read-only
     fs::permissions(folder.path() / "ReadOnly.lng",
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,

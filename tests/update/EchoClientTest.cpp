@@ -6,24 +6,26 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <sstream>
+#include <thread>
+#ifdef __linux__
+#include <arpa/inet.h>
 #include <linux/capability.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
-#include <sstream>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 namespace velloran::update {
 namespace {
@@ -56,6 +58,9 @@ TEST(PingCommand, AnswersOrPrintsTheWindowsMessage) {
     EXPECT_EQ(noAddress.str(), "velloran-cli: Error!!! Check the Ip Address\n");
     EXPECT_EQ(noOut.str(), "");
 }
+
+// The Linux client's sockets, each in a network namespace of its own; Windows asks its ICMP service.
+#ifdef __linux__
 
 // What the network namespace of a case looks like and who answers the echo request there.
 enum class Sockets { RawOnly, DatagramOnly, None }; // what the probe may open
@@ -254,6 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
                       0},
         NamespaceCase{"NoSocketAllowed", Sockets::None, Answerer::System, Reply::Right, -1}),
     test::CaseName{});
+
+#endif
 
 } // namespace
 } // namespace velloran::update

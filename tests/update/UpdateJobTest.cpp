@@ -7,6 +7,7 @@
 #include "support/CaseName.h"
 #include "support/CommandRun.h"
 #include "support/FailureText.h"
+#include "support/NativePath.h"
 #include "support/TempDir.h"
 #include "update/UpdateMessages.h"
 #include "update/UpdaterLocation.h"
@@ -54,8 +55,12 @@ std::string expectedJob(const std::string& name, const fs::path& masterDir, cons
     std::string text = readFile(fs::path(VELLORAN_TEST_DATA) / name);
     for (const auto& [placeholder, dir] :
          {std::pair{"@MASTER@", masterDir}, std::pair{"@PROJECT@", projectDir}})
-        for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder))
-            text.replace(at, std::strlen(placeholder), dir.string());
+        for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder)) {
+            // "@MASTER@/Sim8140.sim" becomes the file's path as the system writes it
+            const auto rest = at + std::strlen(placeholder);
+            const auto end = text.find('<', rest);
+            text.replace(at, end - at, dir.string() + test::nativePath(text.substr(rest, end - rest)));
+        }
     return text;
 }
 
@@ -147,8 +152,8 @@ TEST_P(MissingFile, StopsTheJobAndNamesTheFile) {
         return;
     }
     ASSERT_FALSE(written.ok());
-    EXPECT_EQ(written.error(),
-              (Failure{msg::UpdateFileMissing, {(files.dir.path() / row.reported).string()}}));
+    EXPECT_EQ(written.error(), (Failure{msg::UpdateFileMissing,
+                                        {(files.dir.path() / test::nativePath(row.reported)).string()}}));
     EXPECT_EQ(readFile(files.jobFile()), "earlier job");
 }
 
@@ -262,7 +267,7 @@ TEST(JobCommand, RefusesWhatTheWindowWouldNotWrite) {
         {{project, "--address", "192.168.0", "--output", output}, 1, "\"192.168.0\" is not an IPv4 address"},
         {{withoutImages.string(), "--address", "10.0.0.1", "--option", "configuration", "--output", output},
          1,
-         "New/bin/bank1.bin\" that the update sends does not exist"},
+         test::nativePath("New/bin/bank1.bin") + "\" that the update sends does not exist"},
         {{absent, "--address", "10.0.0.1", "--output", output}, 2, "absent\" does not exist"},
         {{project, "--output", output}, 2, "Usage: velloran-cli job"},
         {{project, "--address", "10.0.0.1", "--option", "everything"}, 2, "Usage: velloran-cli job"},
