@@ -8,6 +8,9 @@ int runCompile(const Arguments& args, std::ostream&, std::ostream& err) {
         err << "Usage: velloran-cli compile PROJECT_DIR\n";
         return ExitUsageOrUnreadable;
     }
+    const auto lock = lockProject(args[0]);
+    if (!lock)
+        return reportFailure(err, lock.error());
     const auto banks = compiler::Compile_Banks(args[0]);
     if (!banks)
         return reportFailure(err, banks.error());

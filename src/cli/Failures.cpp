@@ -25,6 +25,16 @@ void printFailure(std::ostream& err, const Failure& failure) {
     err << "velloran-cli: " << english.format(failure) << '\n';
 }
 
+Result<std::optional<ProjectLock>> lockProject(const std::filesystem::path& projectDir) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(projectDir, error))
+        return std::optional<ProjectLock>();
+    auto lock = ProjectLock::take(projectDir);
+    if (!lock)
+        return lock.error();
+    return std::optional<ProjectLock>(std::move(lock.value()));
+}
+
 int reportFailure(std::ostream& err, const Failure& failure) {
     printFailure(err, failure);
     return isUnreadableInput(failure.message) ? ExitUsageOrUnreadable : ExitRefused;

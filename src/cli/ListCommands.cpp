@@ -137,6 +137,9 @@ int importDevicesCommand(const Words& words, std::ostream& out, std::ostream& er
         err << DevicesUsage;
         return ExitUsageOrUnreadable;
     }
+    const auto lock = lockProject(words.positional[0]);
+    if (!lock)
+        return reportFailure(err, lock.error());
     const auto project = openProject(words.positional[0], err);
     if (!project)
         return ExitUsageOrUnreadable;
@@ -178,6 +181,9 @@ int importRulesCommand(const Words& words, std::ostream& out, std::ostream& err)
         err << RulesUsage;
         return ExitUsageOrUnreadable;
     }
+    const auto lock = lockProject(words.positional[0]);
+    if (!lock)
+        return reportFailure(err, lock.error());
     const auto project = openProject(words.positional[0], err);
     if (!project)
         return ExitUsageOrUnreadable;

@@ -1,6 +1,7 @@
 #include "compiler/Banks.h"
 
 #include "common/AtomicFile.h"
+#include "common/ProjectLock.h"
 #include "compiler/BankCompiler.h"
 
 namespace velloran::compiler {
@@ -10,7 +11,12 @@ Result<CompiledBanks> Compile_Banks(const std::filesystem::path& projectDir) {
 }
 
 Result<void> Save_Banks(const std::filesystem::path& projectDir, const CompiledBanks& banks) {
-    return replaceFilesTogether(projectDir / "bin", {{"bank1.bin", banks.bank1}, {"bank2.bin", banks.bank2}});
+    const auto lock = ProjectLock::take(projectDir);
+    if (!lock)
+        return lock.error();
+    // the images hold the network keys: new ones are no more open than the document they come from
+    return replaceFilesTogether(projectDir / "bin", {{"bank1.bin", banks.bank1}, {"bank2.bin", banks.bank2}},
+                                {}, projectDir / "LoRaWAN_Gateway.xml");
 }
 
 Result<std::vector<std::string>> Configuration_Text(const std::filesystem::path& projectDir) {

@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/Defaults.h"
 #include "common/IntegerText.h"
+#include "common/ProjectLock.h"
 #include "common/Utf.h"
 #include "params/ParGenElements.h"
 
@@ -100,7 +101,10 @@ std::string parGenText(const ParGenRecord& record) {
 }
 
 Result<void> saveParGen(const ParGenRecord& record, const std::filesystem::path& file) {
-    return writeFileAtomically(file, parGenText(record));
+    const auto lock = ProjectLock::take(file.parent_path());
+    if (!lock)
+        return lock.error();
+    return writeFileAtomically(file, parGenText(record), {}, file.parent_path() / "LoRaWAN_Gateway.xml");
 }
 
 } // namespace velloran
