@@ -31,6 +31,11 @@ int reportFailure(std::ostream& err, const Failure& failure);
 // then says so as it does without the lock.
 Result<std::optional<ProjectLock>> lockProject(const std::filesystem::path& projectDir);
 
+// The refusal to write an output onto one of the project's own documents or images, by whatever path
+// or link it is named; nothing where `file` is another file.
+std::optional<Failure> refuseProjectFile(const std::filesystem::path& projectDir,
+                                         const std::filesystem::path& file);
+
 int runTexts(const Arguments& args, std::ostream& out, std::ostream& err);
 int runCheck(const Arguments& args, std::ostream& out, std::ostream& err);
 int runCompile(const Arguments& args, std::ostream& out, std::ostream& err);

@@ -171,6 +171,8 @@ int exportRulesCommand(const Words& words, std::ostream& out, std::ostream& err)
         out << text;
         return ExitSuccess;
     }
+    if (const auto refused = refuseProjectFile(project->dir, words.positional[1]))
+        return reportFailure(err, *refused);
     if (const auto written = writeFileAtomically(words.positional[1], text); !written)
         return reportFailure(err, written.error());
     return ExitSuccess;

@@ -1,10 +1,12 @@
 // velloran-cli: the configurator's core without a display, for installers' scripts and support.
 
 #include "cli/Commands.h"
+#include "common/SafetyMessages.h"
 #include "common/Version.h"
 
 #include <algorithm>
 #include <iostream>
+#include <new>
 #include <string_view>
 
 namespace {
@@ -196,5 +198,11 @@ int main(int argc, char** argv) {
     const Arguments arguments(argv + 2, argv + argc);
     if (helpForCommand || std::any_of(arguments.begin(), arguments.end(), isHelpOption))
         return commandHelp(*command, std::cout);
-    return command->run(arguments, std::cout, std::cerr);
+    try {
+        return command->run(arguments, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        // what was allocated is freed as the stack unwinds, and every save is whole or not at all
+        printFailure(std::cerr, velloran::Failure{velloran::msg::OutOfMemory, {}});
+        return ExitRefused;
+    }
 }

@@ -58,6 +58,23 @@ char separatorOf(std::string_view text) {
     return commas > semicolons ? ',' : ';';
 }
 
+// A spreadsheet runs a cell that begins with one of these as a formula.
+constexpr std::string_view FormulaStarts = "=+-@\t\r";
+constexpr char FormulaGuard = '\'';
+
+// Whether the field begins, after any guards, as a formula would: such a field is written with one
+// more guard and read with one less, so that every field comes back byte for byte.
+bool looksLikeFormula(std::string_view field) {
+    const std::size_t start = field.find_first_not_of(FormulaGuard);
+    return start != std::string_view::npos && FormulaStarts.find(field[start]) != std::string_view::npos;
+}
+
+std::string withoutFormulaGuard(std::string field) {
+    if (!field.empty() && field.front() == FormulaGuard && looksLikeFormula(field))
+        field.erase(0, 1);
+    return field;
+}
+
 bool isLineEnd(char c) {
     return c == '\n' || c == '\r';
 }
@@ -72,10 +89,16 @@ public:
         std::vector<CsvRecord> records;
         CsvRecord record{line_, {}};
         while (true) {
+            const int fieldLine = line_;
             auto field = quotedNext() ? quotedField(record) : unquotedField();
             if (!field)
                 return field.error();
-            record.fields.push_back(std::move(field.value()));
+            if (const std::size_t zero = field.value().find('\0'); zero != std::string::npos)
+                return Failure{msg::CsvZeroByte,
+                               {std::string(source_),
+                                fieldLine + countLineBreaks(field.value().substr(0, zero)),
+                                static_cast<std::int64_t>(record.fields.size() + 1)}};
+            record.fields.push_back(withoutFormulaGuard(std::move(field.value())));
             if (atEnd() || isLineEnd(text_[pos_])) {
                 records.push_back(std::move(record));
                 skipLineEnd();
@@ -207,12 +230,14 @@ std::string csvLine(const std::vector<std::string_view>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += ';';
-        if (!needsQuotes(fields[i])) {
-            line += fields[i];
+        const std::string field =
+            looksLikeFormula(fields[i]) ? FormulaGuard + std::string(fields[i]) : std::string(fields[i]);
+        if (!needsQuotes(field)) {
+            line += field;
             continue;
         }
         line += '"';
-        for (const char c : fields[i]) {
+        for (const char c : field) {
             if (c == '"')
                 line += '"';
             line += c;

@@ -34,12 +34,14 @@ std::string_view fieldAt(const CsvRecord& record, std::optional<std::size_t> ind
 // neither); fields may be quoted, with "" for a quote inside; lines end with CR LF or LF. The text may
 // start with a UTF-8 byte-order mark; without one, text that is not UTF-8 is taken as Windows-1252,
 // which spreadsheets write on Western installations. Failures name `source`, the line and the column
-// (the field's position from 1): an unclosed quote, text after a closing quote, a record with more
-// fields than the header, a file without a header line.
+// (the field's position from 1): an unclosed quote, text after a closing quote, a zero byte, a record
+// with more fields than the header, a file without a header line. A field that begins with ' and then,
+// after any more of them, with = + - @ tab or CR loses that first ': csvLine's guard against formulas.
 Result<CsvTable> readCsv(std::string_view text, std::string_view source);
 
 // One line of ';'-separated fields ending in CR LF; fields holding the separator, a quote, a line
-// break or blanks at either end are quoted.
+// break or blanks at either end are quoted. A field a spreadsheet would run as a formula (it begins,
+// after any ', with = + - @ tab or CR) is written with a leading ', which readCsv removes again.
 std::string csvLine(const std::vector<std::string_view>& fields);
 
 } // namespace velloran
