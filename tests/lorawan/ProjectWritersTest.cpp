@@ -71,7 +71,7 @@ struct WritersCase {
     std::string name;
     Writer first;
     Writer second;
-    std::size_t devices; // in the document once both finished
+    int devices; // in the document once both finished
     bool rulesImported;
 };
 
@@ -88,9 +88,10 @@ TEST_P(ParallelWriters, NeitherLosesTheOthersResult) {
         ASSERT_EQ(first.exitCode, 0) << first.err;
         ASSERT_EQ(other.exitCode, 0) << other.err;
         const DeviceList devices = project.devices();
-        ASSERT_EQ(devices.size(), c.devices) << "round " << round;
-        if (c.rulesImported)
+        ASSERT_EQ(savedDeviceCount(devices), c.devices) << "round " << round;
+        if (c.rulesImported) {
             EXPECT_EQ(devices[2].UpLinkRules.at(0).Mnemonic, "imported") << "round " << round;
+        }
     }
 }
 
@@ -132,8 +133,8 @@ TEST(ParallelWriters, TheOneWhoWaitsTooLongIsRefusedAndToldWhoHoldsTheProject) {
 TEST(ParallelWriters, AnExportNeverWritesOntoTheProjectsOwnFiles) {
     const Project project;
     const std::string before = readFile(project.folder.path() / "LoRaWAN_Gateway.xml");
-    for (const std::string target : {project.file("LoRaWAN_Gateway.xml"), project.dir + "/./ParGen.xml",
-                                     project.file("bin/bank1.bin")}) {
+    for (const std::string& target : {project.file("LoRaWAN_Gateway.xml"), project.dir + "/./ParGen.xml",
+                                      project.file("bin/bank1.bin")}) {
         const CommandRun refused = runCommand(cli::runRules, {"export", project.dir, target});
         EXPECT_EQ(refused.exitCode, 1) << target;
         EXPECT_EQ(refused.err, "velloran-cli: Cannot write \"" + target +

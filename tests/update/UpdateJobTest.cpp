@@ -279,8 +279,8 @@ TEST(JobCommand, RefusesWhatTheWindowWouldNotWrite) {
     const std::string absent = (files.dir.path() / "absent").string();
     const fs::path withoutImages = files.dir.path() / "PROJECTS" / "New";
     fs::create_directory(withoutImages);
-    const fs::path controlCharacter = files.dir.path() / "PROJECTS" / "Line\x01Feed";
-    files.writeImages("PROJECTS/Line\x01Feed");
+    const fs::path controlCharacter = files.dir.path() / "PROJECTS" / "Line\001Feed";
+    files.writeImages("PROJECTS/Line\001Feed");
     struct Row {
         cli::Arguments args;
         int exitCode;
@@ -302,7 +302,8 @@ TEST(JobCommand, RefusesWhatTheWindowWouldNotWrite) {
         {{project, "--address", "10.0.0.1", "--output", project + "/../Plant/ParGen.xml"},
          1,
          "ParGen.xml\": it is one of the project's own files"},
-        {{controlCharacter.string(), "--address", "10.0.0.1", "--output", output},
+        {{controlCharacter.string(), "--address", "10.0.0.1", "--option", "configuration", "--output",
+          output},
          1,
          "holds a character the job file cannot carry"},
     };
@@ -323,8 +324,8 @@ TEST(JobCommand, WarnsWhenTheImagesAreOlderThanADocument) {
     fs::last_write_time(document, fs::last_write_time(files.projectDir() / "bin" / "bank1.bin") +
                                       std::chrono::seconds(5));
     const std::string output = (files.dir.path() / "job.xml").string();
-    const test::CommandRun run =
-        job({files.projectDir().string(), "--address", "10.0.0.1", "--output", output});
+    const test::CommandRun run = job({files.projectDir().string(), "--address", "10.0.0.1", "--option",
+                                      "configuration", "--output", output});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "velloran-cli: Warning: \"" + (files.projectDir() / "bin" / "bank1.bin").string() +
                            "\" is older than \"" + document.string() +
