@@ -149,7 +149,7 @@ TEST_F(GatewayWindow, OKAfterAnImportAsksAndKeepsTheImportUnlessTheUserOverwrite
         "\" was changed on disk after this window read it"))
         << boxes.shown[0].text.toStdString();
     EXPECT_TRUE(window->isVisible()) << "going back is the default";
-    EXPECT_EQ(saved().size(), 2u);
+    EXPECT_EQ(savedDeviceCount(saved()), 2);
     EXPECT_EQ(cellText(devices(), 0, DeviceName), "edited here");
 
     boxes.choices = {0}; // Reload
@@ -160,7 +160,7 @@ TEST_F(GatewayWindow, OKAfterAnImportAsksAndKeepsTheImportUnlessTheUserOverwrite
     click("Btn_OK");
     EXPECT_EQ(boxes.shown.size(), 2u) << boxes.texts().join('\n').toStdString();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(saved().size(), 2u);
+    EXPECT_EQ(savedDeviceCount(saved()), 2);
 }
 
 TEST_F(GatewayWindow, AnotherDeviceRowStoresTheRuleEditsFirst) {
