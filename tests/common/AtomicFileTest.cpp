@@ -167,7 +167,7 @@ TEST(AtomicWrite, ParallelSavesOfOneFileEachWriteAWholeFile) {
 
 const std::vector<FileContent> NewPair{{"bank1.bin", "new bank 1"}, {"bank2.bin", "new bank 2"}};
 
-// A project whose bin folder holds an earlier pair and a file of the installer's.
+// A project whose bin folder holds an earlier pair and files of the installer's, one in a folder.
 struct ProjectWithImages {
     TempDir project;
     fs::path bin = project.path() / "bin";
@@ -176,6 +176,7 @@ struct ProjectWithImages {
         project.write("bin/bank1.bin", "old bank 1");
         project.write("bin/bank2.bin", "old bank 2");
         project.write("bin/notes.txt", "kept");
+        project.write("bin/old/notes.txt", "kept");
     }
 
     std::string pair() const {
@@ -186,7 +187,7 @@ struct ProjectWithImages {
     bool holdsAWholePair() const {
         const std::string found = pair();
         return (found == "old bank 1 + old bank 2" || found == "new bank 1 + new bank 2") &&
-               readFile(bin / "notes.txt") == "kept";
+               readFile(bin / "notes.txt") == "kept" && readFile(bin / "old" / "notes.txt") == "kept";
     }
 };
 
@@ -309,7 +310,7 @@ TEST(ImagePair, ParallelSavesEachLeaveAWholePair) {
         saver.join();
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(project.pair(), "new bank 1 + new bank 2");
-    EXPECT_EQ(namesIn(project.bin), (std::set<std::string>{"bank1.bin", "bank2.bin", "notes.txt"}));
+    EXPECT_EQ(namesIn(project.bin), (std::set<std::string>{"bank1.bin", "bank2.bin", "notes.txt", "old"}));
     EXPECT_EQ(namesIn(project.project.path()), std::set<std::string>{"bin"});
 }
 
