@@ -3,10 +3,10 @@
 #include "cli/Commands.h"
 #include "common/ReliabilityMessages.h"
 #include "common/SafetyMessages.h"
-#include "compiler/Banks.h"
 #include "support/CaseName.h"
 #include "support/CommandRun.h"
 #include "support/FailureText.h"
+#include "support/SmallProjectImages.h"
 #include "support/TempDir.h"
 #include "update/UpdateMessages.h"
 
@@ -59,15 +59,6 @@ std::string expectedJob(const std::string& name, const fs::path& masterDir, cons
     return text;
 }
 
-// Images inspect accepts, compiled once from a small project.
-const compiler::CompiledBanks& goodImages() {
-    static const compiler::CompiledBanks banks =
-        compiler::Compile_Banks(fs::path(VELLORAN_TEST_DATA) / ".." / ".." / "compiler" / "data" /
-                                "one-device")
-            .value();
-    return banks;
-}
-
 // A program folder with the firmware and a project with both images.
 class UpdateFiles {
 public:
@@ -76,8 +67,8 @@ public:
         writeImages("PROJECTS/Plant");
     }
     void writeImages(const std::string& project) const {
-        dir.write(project + "/bin/bank1.bin", goodImages().bank1);
-        dir.write(project + "/bin/bank2.bin", goodImages().bank2);
+        dir.write(project + "/bin/bank1.bin", test::smallProjectImages().bank1);
+        dir.write(project + "/bin/bank2.bin", test::smallProjectImages().bank2);
     }
     fs::path masterDir() const { return dir.path() / "MASTER"; }
     fs::path projectDir() const { return dir.path() / "PROJECTS" / "Plant"; }
@@ -231,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         SentFileCase{
             "ImageWithABrokenChecksum",
             [](const UpdateFiles& f) {
-                std::string broken = goodImages().bank1;
+                std::string broken = test::smallProjectImages().bank1;
                 broken[100] = static_cast<char>(broken[100] ^ 1);
                 f.dir.write("PROJECTS/Plant/bin/bank1.bin", broken);
             },
@@ -314,7 +305,7 @@ TEST(JobCommand, RefusesWhatTheWindowWouldNotWrite) {
         EXPECT_EQ(run.out, "");
     }
     EXPECT_FALSE(fs::exists(output));
-    EXPECT_EQ(readFile(files.projectDir() / "bin" / "bank2.bin"), goodImages().bank2);
+    EXPECT_EQ(readFile(files.projectDir() / "bin" / "bank2.bin"), test::smallProjectImages().bank2);
 }
 
 TEST(JobCommand, WarnsWhenTheImagesAreOlderThanADocument) {
