@@ -33,7 +33,10 @@ fuzz() {
         name=$(basename "$seeds")
         log=build-fuzz/artifacts/$name.log
         mkdir -p "build-fuzz/corpus/$name"
-        if ! "build-fuzz/bin/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+        # list files run larger than libFuzzer's 4 KB default
+        local max_len=4096
+        [ "$name" = lists ] && max_len=1048576
+        if ! "build-fuzz/bin/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 -max_len=$max_len \
             -artifact_prefix="build-fuzz/artifacts/$name-" "build-fuzz/corpus/$name" "$seeds" >"$log" 2>&1; then
             tail -n 40 "$log" >&2
             echo "fuzz: $name failed; its input is in build-fuzz/artifacts" >&2

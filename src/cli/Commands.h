@@ -1,7 +1,11 @@
 #pragma once
 
 #include "common/Failure.h"
+#include "common/ProjectLock.h"
+#include "common/Result.h"
 
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,6 +26,15 @@ void printFailure(std::ostream& err, const Failure& failure);
 // Prints the failure and returns its exit code: ExitUsageOrUnreadable for an input that is missing or not
 // well-formed, ExitRefused for everything else.
 int reportFailure(std::ostream& err, const Failure& failure);
+
+// The project's lock for a read-modify-write, or none where there is no project folder: the command
+// then says so as it does without the lock.
+Result<std::optional<ProjectLock>> lockProject(const std::filesystem::path& projectDir);
+
+// The refusal to write an output onto one of the project's own documents or images, by whatever path
+// or link it is named; nothing where `file` is another file.
+std::optional<Failure> refuseProjectFile(const std::filesystem::path& projectDir,
+                                         const std::filesystem::path& file);
 
 int runTexts(const Arguments& args, std::ostream& out, std::ostream& err);
 int runCheck(const Arguments& args, std::ostream& out, std::ostream& err);

@@ -56,6 +56,9 @@ int runCompile(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << "Usage: velloran-cli compile PROJECT_DIR [--quiet]\n";
         return ExitUsageOrUnreadable;
     }
+    const auto lock = lockProject(request->projectDir);
+    if (!lock)
+        return reportFailure(err, lock.error());
     const auto banks = compiler::Compile_Banks(request->projectDir);
     if (!banks)
         return reportFailure(err, banks.error());

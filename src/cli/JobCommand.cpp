@@ -101,8 +101,12 @@ int runJob(const Arguments& args, std::ostream& out, std::ostream& err) {
     job.masterDir = workspace / "MASTER";
     job.projectDir = request->projectDir;
     const fs::path jobFile = request->output.value_or(workspace / update::JobFileName);
+    if (const auto refused = refuseProjectFile(job.projectDir, jobFile))
+        return reportFailure(err, *refused);
     if (const auto written = update::Compile_XML_Parameter_New_Boot(job, jobFile); !written)
         return reportFailure(err, written.error());
+    if (const auto stale = update::imagesOlderThanDocuments(job))
+        printFailure(err, *stale);
     out << pathToUtf8(jobFile) << '\n';
     reportUpdater(workspace, out, err);
     return ExitSuccess;

@@ -146,6 +146,9 @@ int importDevicesCommand(const Words& words, std::ostream& out, std::ostream& er
         err << DevicesUsage;
         return ExitUsageOrUnreadable;
     }
+    const auto lock = lockProject(pathFromUtf8(words.positional[0]));
+    if (!lock)
+        return reportFailure(err, lock.error());
     const auto project = openProject(pathFromUtf8(words.positional[0]), err);
     if (!project)
         return ExitUsageOrUnreadable;
@@ -178,6 +181,8 @@ int exportRulesCommand(const Words& words, std::ostream& out, std::ostream& err)
         out << text;
         return ExitSuccess;
     }
+    if (const auto refused = refuseProjectFile(project->dir, pathFromUtf8(words.positional[1])))
+        return reportFailure(err, *refused);
     if (const auto written = writeFileAtomically(pathFromUtf8(words.positional[1]), text); !written)
         return reportFailure(err, written.error());
     return ExitSuccess;
@@ -188,6 +193,9 @@ int importRulesCommand(const Words& words, std::ostream& out, std::ostream& err)
         err << RulesUsage;
         return ExitUsageOrUnreadable;
     }
+    const auto lock = lockProject(pathFromUtf8(words.positional[0]));
+    if (!lock)
+        return reportFailure(err, lock.error());
     const auto project = openProject(pathFromUtf8(words.positional[0]), err);
     if (!project)
         return ExitUsageOrUnreadable;

@@ -1,11 +1,13 @@
 // velloran-cli: the configurator's core without a display, for installers' scripts and support.
 
 #include "cli/Commands.h"
+#include "common/SafetyMessages.h"
 #include "common/Utf.h"
 #include "common/Version.h"
 
 #include <algorithm>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 #ifdef _WIN32
@@ -364,5 +366,11 @@ int main(int argc, char** argv) {
     const Arguments arguments(words.begin() + 2, words.end());
     if (helpForCommand || std::any_of(arguments.begin(), arguments.end(), isHelpOption))
         return commandHelp(*command, std::cout);
-    return command->run(arguments, std::cout, std::cerr);
+    try {
+        return command->run(arguments, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        // what was allocated is freed as the stack unwinds, and every save is whole or not at all
+        printFailure(std::cerr, velloran::Failure{velloran::msg::OutOfMemory, {}});
+        return ExitRefused;
+    }
 }

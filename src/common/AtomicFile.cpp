@@ -2,14 +2,17 @@
 
 #include "common/MessageNumbers.h"
 #include "common/ReliabilityMessages.h"
+#include "common/SafetyMessages.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <system_error>
@@ -17,9 +20,11 @@
 #ifdef _WIN32
 #include <chrono>
 #include <io.h>
+#include <mutex>
 #include <share.h>
 #include <thread>
 #else
+#include <dirent.h>
 #include <sys/file.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -32,24 +37,80 @@ namespace fs = std::filesystem;
 
 // ---- The system calls, one place per platform ----
 
-enum class FileKind { RegularFile, Folder, Other };
+enum class FileKind { Missing, RegularFile, Folder, Link, Other };
 
-struct OpenFileInfo {
-    FileKind kind;
-    std::uintmax_t size;
+struct EntryInfo {
+    FileKind kind = FileKind::Missing;
+    unsigned mode = 0; // the permission bits
+    std::uintmax_t size = 0;
+    long long owner = -1;
+    long long group = -1;
+    std::uintmax_t device = 0; // with `inode`, which entry this is
+    std::uintmax_t inode = 0;
 };
 
 std::error_code lastError() {
     return {errno, std::generic_category()};
 }
 
+// A folder opened once: every name below it is taken relative to it, so that a folder swapped for a
+// link meanwhile never redirects a write. Where the system has no folder handles, its path stands in.
+class Folder {
+public:
+    Folder() = default;
+    Folder(int fd, fs::path path) : fd_(fd), path_(std::move(path)) {}
+    Folder(Folder&& other) noexcept : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+    Folder& operator=(Folder&&) = delete;
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    ~Folder();
+
+    int fd() const { return fd_; }
+    const fs::path& path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    int fd_ = -1;
+    fs::path path_;
+};
+
 #ifdef _WIN32
 
-int openNewFile(const fs::path& path) {
+Folder::~Folder() = default;
+
+std::optional<Folder> openFolder(const fs::path& path, std::error_code& error) {
+    const fs::path folder = path.empty() ? fs::path(".") : path;
+    if (!fs::is_directory(folder, error)) {
+        if (!error)
+            error = std::make_error_code(std::errc::not_a_directory);
+        return std::nullopt;
+    }
+    return std::optional<Folder>(std::in_place, -1, folder);
+}
+
+std::optional<Folder> openFolderIn(const Folder& parent, const std::string& name, std::error_code& error) {
+    const fs::file_status status = fs::symlink_status(parent / name, error);
+    if (error)
+        return std::nullopt;
+    if (!fs::is_directory(status)) {
+        error = std::make_error_code(fs::is_symlink(status) ? std::errc::too_many_symbolic_link_levels
+                                                            : std::errc::not_a_directory);
+        return std::nullopt;
+    }
+    return std::optional<Folder>(std::in_place, -1, parent / name);
+}
+
+int createFileIn(const Folder& folder, const std::string& name) {
     int fd = -1;
     // _O_EXCL fails on anything already there, a reparse point included, so nothing planted is followed
-    _wsopen_s(&fd, path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _SH_DENYNO,
-              _S_IREAD | _S_IWRITE);
+    _wsopen_s(&fd, (folder / name).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+              _SH_DENYNO, _S_IREAD | _S_IWRITE);
+    return fd;
+}
+
+int openFileIn(const Folder& folder, const std::string& name) {
+    int fd = -1;
+    _wsopen_s(&fd, (folder / name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0);
     return fd;
 }
 
@@ -59,17 +120,115 @@ int openForReading(const fs::path& path) {
     return fd;
 }
 
-bool describeOpenFile(int fd, OpenFileInfo& info) {
-    struct _stat64 status {};
-    if (_fstat64(fd, &status) != 0)
-        return false;
+EntryInfo infoOf(const struct _stat64& status) {
     const auto type = status.st_mode & _S_IFMT;
+    EntryInfo info;
     info.kind = type == _S_IFREG   ? FileKind::RegularFile
                 : type == _S_IFDIR ? FileKind::Folder
                                    : FileKind::Other;
+    info.mode = static_cast<unsigned>(status.st_mode & 0777);
     info.size = static_cast<std::uintmax_t>(status.st_size);
+    return info;
+}
+
+std::error_code describeOpen(int fd, EntryInfo& info) {
+    struct _stat64 status {};
+    if (_fstat64(fd, &status) != 0)
+        return lastError();
+    info = infoOf(status);
+    return {};
+}
+
+std::error_code describeIn(const Folder& folder, const std::string& name, EntryInfo& info) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(folder / name, error);
+    info = EntryInfo{};
+    if (status.type() == fs::file_type::not_found)
+        return {};
+    if (error)
+        return error;
+    info.kind = fs::is_regular_file(status) ? FileKind::RegularFile
+                : fs::is_directory(status)  ? FileKind::Folder
+                : fs::is_symlink(status)    ? FileKind::Link
+                                            : FileKind::Other;
+    info.mode = static_cast<unsigned>(status.permissions() & fs::perms::mask);
+    return {};
+}
+
+std::error_code describeFolder(const Folder& folder, EntryInfo& info) {
+    std::error_code error;
+    const fs::file_status status = fs::status(folder.path(), error);
+    info = EntryInfo{};
+    info.kind = FileKind::Folder;
+    info.mode = static_cast<unsigned>(status.permissions() & fs::perms::mask);
+    return error;
+}
+
+// Without folder handles there is nothing to compare; the name is taken as it stands.
+bool sameEntry(const EntryInfo&, const EntryInfo&) {
     return true;
 }
+
+std::error_code makeFolderIn(const Folder& folder, const std::string& name) {
+    std::error_code error;
+    if (!fs::create_directory(folder / name, error) && !error)
+        error = std::make_error_code(std::errc::file_exists);
+    return error;
+}
+
+// Windows refuses to replace a file that someone holds open for a moment (a virus scanner, the search
+// indexer, another save renaming onto it) with "access denied": the rename is tried again for a while.
+std::error_code renameIn(const Folder& from, const std::string& fromName, const Folder& to,
+                         const std::string& toName) {
+    constexpr int Attempts = 200;
+    std::error_code error;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        fs::rename(from / fromName, to / toName, error);
+        if (error != std::errc::permission_denied)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return error;
+}
+
+// Windows has no exchange of two names; the caller moves the old folder aside instead.
+std::error_code exchangeIn(const Folder&, const std::string&, const std::string&) {
+    return std::make_error_code(std::errc::function_not_supported);
+}
+
+std::error_code removeIn(const Folder& folder, const std::string& name) {
+    std::error_code error;
+    fs::remove_all(folder / name, error);
+    return error;
+}
+
+std::error_code linkIn(const Folder& from, const std::string& fromName, const Folder& to,
+                       const std::string& toName) {
+    std::error_code error;
+    fs::create_hard_link(from / fromName, to / toName, error);
+    return error;
+}
+
+std::error_code copyLinkIn(const Folder& from, const std::string& fromName, const Folder& to,
+                           const std::string& toName) {
+    std::error_code error;
+    fs::copy_symlink(from / fromName, to / toName, error);
+    return error;
+}
+
+std::vector<std::string> namesIn(const Folder& folder, std::error_code& error) {
+    std::vector<std::string> names;
+    fs::directory_iterator entries(folder.path(), error);
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error))
+        names.push_back(entries->path().filename().string());
+    return names;
+}
+
+// Windows keeps no permission bits beyond read-only, which a fresh file never has.
+void setMode(int, const EntryInfo&) {}
+void narrowMode(int, unsigned) {}
+void setFolderMode(const Folder&, const EntryInfo&) {}
+void narrowFolderMode(const Folder&, unsigned) {}
 
 long long writeSome(int fd, const char* data, std::size_t count) {
     return _write(fd, data, static_cast<unsigned>(std::min<std::size_t>(count, 1u << 30)));
@@ -88,40 +247,59 @@ int closeFile(int fd) {
 }
 
 // NTFS journals its renames; there is no folder handle to flush.
-void syncFolder(const fs::path&) {}
+void syncFolder(const Folder&) {}
 
 // A folder is not renamed over an empty one: the name kept for it is freed first.
 constexpr bool RenameReplacesEmptyFolder = false;
 
-// Windows has no exchange of two names; the caller moves the old folder aside instead.
-std::error_code exchangeFolders(const fs::path&, const fs::path&) {
-    return std::make_error_code(std::errc::function_not_supported);
-}
+// Saves into the folders of one parent take turns within this program, since a folder handle cannot
+// be locked here; between programs the project's lock keeps saves of one project apart.
+class SaveTurn {
+public:
+    explicit SaveTurn(const Folder&) : turn_(programSaves()) {}
 
-// A folder handle cannot be locked here: saves take turns within this program only (see SaveTurn).
-int lockFolderSaves(const fs::path&) {
-    return -1;
-}
-
-// Windows refuses to replace a file that someone holds open for a moment (a virus scanner, the search
-// indexer, another save renaming onto it) with "access denied": the rename is tried again for a while.
-std::error_code renameOver(const fs::path& from, const fs::path& to) {
-    constexpr int Attempts = 200;
-    std::error_code error;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
-        fs::rename(from, to, error);
-        if (error != std::errc::permission_denied)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+private:
+    static std::mutex& programSaves() {
+        static std::mutex saves;
+        return saves;
     }
-    return error;
-}
+    std::lock_guard<std::mutex> turn_;
+};
 
 #else
 
-int openNewFile(const fs::path& path) {
+Folder::~Folder() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+// The folder the caller names, links on its way followed as the user set them up.
+std::optional<Folder> openFolder(const fs::path& path, std::error_code& error) {
+    const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = lastError();
+        return std::nullopt;
+    }
+    return std::optional<Folder>(std::in_place, fd, path);
+}
+
+// A folder inside `parent`, never through a link: a folder swapped for one is refused.
+std::optional<Folder> openFolderIn(const Folder& parent, const std::string& name, std::error_code& error) {
+    const int fd = ::openat(parent.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        error = lastError();
+        return std::nullopt;
+    }
+    return std::optional<Folder>(std::in_place, fd, parent / name);
+}
+
+int createFileIn(const Folder& folder, const std::string& name) {
     // O_EXCL fails on anything already there, a link included, and O_NOFOLLOW says so twice
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return ::openat(folder.fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+int openFileIn(const Folder& folder, const std::string& name) {
+    return ::openat(folder.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 }
 
 int openForReading(const fs::path& path) {
@@ -129,15 +307,149 @@ int openForReading(const fs::path& path) {
     return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
 
-bool describeOpenFile(int fd, OpenFileInfo& info) {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        return false;
+EntryInfo infoOf(const struct stat& status) {
+    EntryInfo info;
     info.kind = S_ISREG(status.st_mode)   ? FileKind::RegularFile
                 : S_ISDIR(status.st_mode) ? FileKind::Folder
+                : S_ISLNK(status.st_mode) ? FileKind::Link
                                           : FileKind::Other;
+    info.mode = static_cast<unsigned>(status.st_mode & 07777);
     info.size = static_cast<std::uintmax_t>(status.st_size);
-    return true;
+    info.owner = status.st_uid;
+    info.group = status.st_gid;
+    info.device = status.st_dev;
+    info.inode = status.st_ino;
+    return info;
+}
+
+std::error_code describeOpen(int fd, EntryInfo& info) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return lastError();
+    info = infoOf(status);
+    return {};
+}
+
+// What stands under `name`, a link itself rather than where it points; Missing when nothing does.
+std::error_code describeIn(const Folder& folder, const std::string& name, EntryInfo& info) {
+    struct stat status {};
+    info = EntryInfo{};
+    if (::fstatat(folder.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+        info = infoOf(status);
+    else if (errno != ENOENT)
+        return lastError();
+    return {};
+}
+
+std::error_code describeFolder(const Folder& folder, EntryInfo& info) {
+    return describeOpen(folder.fd(), info);
+}
+
+bool sameEntry(const EntryInfo& first, const EntryInfo& second) {
+    return first.kind == second.kind && first.device == second.device && first.inode == second.inode;
+}
+
+std::error_code makeFolderIn(const Folder& folder, const std::string& name) {
+    return ::mkdirat(folder.fd(), name.c_str(), 0777) == 0 ? std::error_code() : lastError();
+}
+
+std::error_code renameIn(const Folder& from, const std::string& fromName, const Folder& to,
+                         const std::string& toName) {
+    return ::renameat(from.fd(), fromName.c_str(), to.fd(), toName.c_str()) == 0 ? std::error_code()
+                                                                                 : lastError();
+}
+
+std::error_code exchangeIn(const Folder& folder, const std::string& first, const std::string& second) {
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+    const int result = ::renameat2(folder.fd(), first.c_str(), folder.fd(), second.c_str(), RENAME_EXCHANGE);
+#elif defined(__linux__) && defined(SYS_renameat2)
+    constexpr unsigned RenameExchange = 2; // the kernel's RENAME_EXCHANGE, for a C library without it
+    const auto result =
+        ::syscall(SYS_renameat2, folder.fd(), first.c_str(), folder.fd(), second.c_str(), RenameExchange);
+#else
+    const int result = -1;
+    errno = ENOSYS;
+#endif
+    return result == 0 ? std::error_code() : lastError();
+}
+
+std::vector<std::string> namesIn(const Folder& folder, std::error_code& error) {
+    std::vector<std::string> names;
+    // the listing takes a descriptor of its own, which closedir closes
+    const int fd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!listing) {
+        error = lastError();
+        if (fd >= 0)
+            ::close(fd);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(listing);
+    return names;
+}
+
+// Removes `name` and, for a folder, everything in it; a link is removed, never followed.
+std::error_code removeIn(const Folder& folder, const std::string& name) {
+    EntryInfo info;
+    if (auto error = describeIn(folder, name, info))
+        return error;
+    if (info.kind == FileKind::Missing)
+        return {};
+    if (info.kind == FileKind::Folder) {
+        std::error_code error;
+        if (const auto inside = openFolderIn(folder, name, error)) {
+            for (const std::string& entry : namesIn(*inside, error))
+                error = error ? error : removeIn(*inside, entry);
+        }
+        if (error)
+            return error;
+    }
+    const int flags = info.kind == FileKind::Folder ? AT_REMOVEDIR : 0;
+    return ::unlinkat(folder.fd(), name.c_str(), flags) == 0 ? std::error_code() : lastError();
+}
+
+std::error_code linkIn(const Folder& from, const std::string& fromName, const Folder& to,
+                       const std::string& toName) {
+    return ::linkat(from.fd(), fromName.c_str(), to.fd(), toName.c_str(), 0) == 0 ? std::error_code()
+                                                                                  : lastError();
+}
+
+std::error_code copyLinkIn(const Folder& from, const std::string& fromName, const Folder& to,
+                           const std::string& toName) {
+    std::array<char, 4096> target{};
+    const auto length = ::readlinkat(from.fd(), fromName.c_str(), target.data(), target.size() - 1);
+    if (length < 0)
+        return lastError();
+    target[static_cast<std::size_t>(length)] = '\0';
+    return ::symlinkat(target.data(), to.fd(), toName.c_str()) == 0 ? std::error_code() : lastError();
+}
+
+// The owner first: a change of owner clears the bits that run a program as its owner.
+void setMode(int fd, const EntryInfo& like) {
+    if (::fchown(fd, static_cast<uid_t>(like.owner), static_cast<gid_t>(like.group)) != 0) {
+        // only the superuser gives a file away; the group stays the creator's
+    }
+    ::fchmod(fd, static_cast<mode_t>(like.mode));
+}
+
+// Never wider than `atMost`, nor than what the umask gave the fresh file.
+void narrowMode(int fd, unsigned atMost) {
+    EntryInfo created;
+    if (!describeOpen(fd, created))
+        ::fchmod(fd, static_cast<mode_t>(created.mode & atMost));
+}
+
+void setFolderMode(const Folder& folder, const EntryInfo& like) {
+    setMode(folder.fd(), like);
+}
+
+void narrowFolderMode(const Folder& folder, unsigned atMost) {
+    narrowMode(folder.fd(), atMost);
 }
 
 long long writeSome(int fd, const char* data, std::size_t count) {
@@ -157,45 +469,22 @@ int closeFile(int fd) {
 }
 
 // A rename reaches the disk with its folder.
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+void syncFolder(const Folder& folder) {
+    ::fsync(folder.fd());
 }
 
 constexpr bool RenameReplacesEmptyFolder = true;
 
-std::error_code exchangeFolders(const fs::path& first, const fs::path& second) {
-#if defined(__linux__) && defined(RENAME_EXCHANGE)
-    const int result = ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE);
-#elif defined(__linux__) && defined(SYS_renameat2)
-    constexpr unsigned RenameExchange = 2; // the kernel's RENAME_EXCHANGE, for a C library without it
-    const auto result =
-        ::syscall(SYS_renameat2, AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RenameExchange);
-#else
-    const int result = -1;
-    errno = ENOSYS;
-#endif
-    return result == 0 ? std::error_code() : lastError();
-}
-
-std::error_code renameOver(const fs::path& from, const fs::path& to) {
-    std::error_code error;
-    fs::rename(from, to, error);
-    return error;
-}
-
 // Saves of the folders of one parent take turns, between threads and between programs: a save that
 // carries a folder's other files while another save exchanges and removes that folder would lose them.
-// The lock is the parent folder's own, so nothing is left behind; it ends when the descriptor closes.
-int lockFolderSaves(const fs::path& parent) {
-    const int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    while (fd >= 0 && ::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+// The lock is the parent folder's own, so nothing is left behind; it ends when the folder is closed.
+class SaveTurn {
+public:
+    explicit SaveTurn(const Folder& parent) {
+        while (::flock(parent.fd(), LOCK_EX) != 0 && errno == EINTR) {
+        }
     }
-    return fd;
-}
+};
 
 #endif
 
@@ -227,21 +516,39 @@ private:
     int fd_;
 };
 
-// Saves into the folders of one parent take turns: within this program by a lock of its own, since
-// Windows cannot lock a folder, and between programs by the folder's lock where the system has one.
-class SaveTurn {
-public:
-    explicit SaveTurn(const fs::path& parent)
-        : inProgram_(programSaves()), folder_(lockFolderSaves(parent)) {}
+// ---- Names of our own ----
 
-private:
-    static std::mutex& programSaves() {
-        static std::mutex saves;
-        return saves;
-    }
-    std::lock_guard<std::mutex> inProgram_;
-    FileDescriptor folder_;
-};
+// Hidden temporary names: "." + the name they stand beside + "." + 12 hex digits + one of these.
+constexpr std::string_view TemporaryFileEnding = ".tmp~";
+constexpr std::string_view NewFolderEnding = ".new~";
+constexpr std::string_view EarlierFolderEnding = ".old~";
+constexpr std::size_t UniquePartLength = 12;
+
+// Beside `name` under a name no other save picks, so a crash leaves nothing in the way of the next
+// save and two saves at once never share a temporary.
+std::string siblingName(const std::string& name, std::string_view ending) {
+    static std::atomic<unsigned> counter{0};
+    thread_local std::mt19937 random(std::random_device{}());
+    char unique[UniquePartLength + 1];
+    std::snprintf(unique, sizeof unique, "%08x%04x", static_cast<unsigned>(random()), counter++ & 0xFFFFu);
+    // built by appending: GCC 12 at -O3 takes "." + std::string for an overlapping copy (-Wrestrict)
+    std::string sibling = ".";
+    sibling.append(name).append(".").append(unique).append(ending);
+    return sibling;
+}
+
+// The name a hidden temporary of ours stands beside, or nothing for any other name.
+std::optional<std::string> ownTemporaryOf(const std::string& name, std::string_view ending) {
+    const std::size_t fixed = 1 + 1 + UniquePartLength + ending.size();
+    if (name.size() <= fixed || name[0] != '.' || !name.ends_with(ending))
+        return std::nullopt;
+    const std::size_t unique = name.size() - ending.size() - UniquePartLength;
+    if (name[unique - 1] != '.' ||
+        !std::all_of(name.begin() + static_cast<long>(unique), name.end() - static_cast<long>(ending.size()),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) && !std::isupper(c); }))
+        return std::nullopt;
+    return name.substr(1, unique - 2);
+}
 
 // ---- Writing ----
 
@@ -250,19 +557,6 @@ std::error_code stepRefused(const SaveSeams& seams, SaveStep step) {
     if (!seams.beforeStep || seams.beforeStep(step))
         return {};
     return std::make_error_code(std::errc::io_error);
-}
-
-// Hidden beside the destination under a name no other save picks, so a crash leaves nothing in the
-// way of the next save and two saves at once never share a temporary.
-fs::path siblingName(const fs::path& path, std::string_view ending) {
-    static std::atomic<unsigned> counter{0};
-    thread_local std::mt19937 random(std::random_device{}());
-    char unique[24];
-    std::snprintf(unique, sizeof unique, "%08x%04x", static_cast<unsigned>(random()), counter++ & 0xFFFFu);
-    // built by appending: GCC 12 at -O3 takes "." + std::string for an overlapping copy (-Wrestrict)
-    std::string name = ".";
-    name.append(path.filename().string()).append(".").append(unique).append(ending);
-    return path.parent_path() / name;
 }
 
 std::error_code writeAll(int fd, std::string_view bytes) {
@@ -277,16 +571,30 @@ std::error_code writeAll(int fd, std::string_view bytes) {
     return {};
 }
 
-void removeQuietly(const fs::path& path) {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
+void removeQuietly(const Folder& folder, const std::string& name) {
+    removeIn(folder, name);
 }
 
-// Creates `file`, which must not exist, and writes it whole onto the disk; on failure it is removed.
-std::error_code writeNewFile(const fs::path& file, std::string_view bytes, const SaveSeams& seams) {
-    FileDescriptor fd(openNewFile(file));
+// The mode a written file takes: that of the file it replaces, or no wider than `atMost`.
+struct ModePlan {
+    std::optional<EntryInfo> replaced;
+    unsigned atMost = 07777;
+
+    void apply(int fd) const {
+        if (replaced)
+            setMode(fd, *replaced);
+        else
+            narrowMode(fd, atMost);
+    }
+};
+
+// Creates `name`, which must not exist, and writes it whole onto the disk; on failure it is removed.
+std::error_code writeNewFile(const Folder& folder, const std::string& name, std::string_view bytes,
+                             const ModePlan& mode, const SaveSeams& seams) {
+    FileDescriptor fd(createFileIn(folder, name));
     if (fd.get() < 0)
         return lastError();
+    mode.apply(fd.get());
     std::error_code error = stepRefused(seams, SaveStep::WriteFile);
     if (!error)
         error = writeAll(fd.get(), bytes);
@@ -296,7 +604,7 @@ std::error_code writeNewFile(const fs::path& file, std::string_view bytes, const
     if (const auto closed = fd.close(); !error)
         error = closed;
     if (error)
-        removeQuietly(file);
+        removeQuietly(folder, name);
     return error;
 }
 
@@ -305,169 +613,312 @@ Failure cannotWrite(const fs::path& path, const std::error_code& error) {
 }
 
 // A document or image replaces a regular file or nothing: never a folder, and never a link, whose
-// target may lie outside the project.
-Result<void> refuseAnythingButAFile(const fs::path& path) {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    switch (status.type()) {
-    case fs::file_type::not_found:
-    case fs::file_type::regular:
-        return {};
-    case fs::file_type::none:
+// target may lie outside the project. A file without its owner's write permission is kept as it is.
+Result<EntryInfo> refuseAnythingButAFile(const Folder& folder, const std::string& name) {
+    EntryInfo info;
+    const fs::path path = folder / name;
+    if (const auto error = describeIn(folder, name, info))
         return cannotWrite(path, error);
-    case fs::file_type::directory:
+    switch (info.kind) {
+    case FileKind::Missing:
+        return info;
+    case FileKind::RegularFile:
+        if ((info.mode & 0200) == 0)
+            return Failure{msg::WriteReadOnly, {path.string()}};
+        return info;
+    case FileKind::Folder:
         return Failure{msg::WriteOverFolder, {path.string()}};
-    case fs::file_type::symlink:
+    case FileKind::Link:
         return Failure{msg::WriteOverLink, {path.string()}};
     default:
         return Failure{msg::WriteOverNonFile, {path.string()}};
     }
 }
 
-// A temporary file beside `path` holding `bytes`, or why there is none.
-Result<fs::path> writeTemporaryFile(const fs::path& path, std::string_view bytes, const SaveSeams& seams) {
+// The permission bits of `like`, for a file that replaces none; all of them when there is no such file.
+unsigned permissionsLike(const fs::path& like) {
+    std::error_code error;
+    const fs::file_status status = like.empty() ? fs::file_status() : fs::status(like, error);
+    if (error || !fs::is_regular_file(status))
+        return 07777;
+    return static_cast<unsigned>(status.permissions() & fs::perms::mask);
+}
+
+// A folder may be searched by whoever may read its files.
+unsigned folderPermissionsLike(unsigned filePermissions) {
+    return filePermissions | ((filePermissions & 0444) >> 2);
+}
+
+// A temporary file beside `name` holding `bytes`, or why there is none.
+Result<std::string> writeTemporaryFile(const Folder& folder, const std::string& name, std::string_view bytes,
+                                       const ModePlan& mode, const SaveSeams& seams) {
     constexpr int Attempts = 100;
     std::error_code error;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        const fs::path temporary = siblingName(path, ".tmp~");
+        const std::string temporary = siblingName(name, TemporaryFileEnding);
         error = stepRefused(seams, SaveStep::CreateTemporary);
         if (!error)
-            error = writeNewFile(temporary, bytes, seams);
+            error = writeNewFile(folder, temporary, bytes, mode, seams);
         if (!error)
             return temporary;
         if (error != std::errc::file_exists)
             break;
     }
-    return cannotWrite(path, error);
+    return cannotWrite(folder / name, error);
 }
 
-std::error_code renamePath(const fs::path& from, const fs::path& to, const SaveSeams& seams, SaveStep step) {
+std::error_code renameStep(const Folder& folder, const std::string& from, const std::string& to,
+                           const SaveSeams& seams, SaveStep step) {
     std::error_code error = stepRefused(seams, step);
-    return error ? error : renameOver(from, to);
+    if (!error)
+        error = renameIn(folder, from, folder, to);
+    return error;
 }
 
 // ---- Replacing files together ----
 
 struct FolderSave {
-    const fs::path& folder;
+    const Folder& parent;
+    const std::string name; // the folder replaced, inside `parent`
     const std::vector<FileContent>& files;
     const SaveSeams& seams;
+    unsigned newFileMode; // the most a file that replaces none may allow
 
+    fs::path folder() const { return parent / name; }
     Failure unchanged(const fs::path& what, const std::error_code& error) const {
-        return Failure{msg::FilesUnchanged, {what.string(), error.message(), folder.string()}};
+        return Failure{msg::FilesUnchanged, {what.string(), error.message(), folder().string()}};
     }
-    bool isReplaced(const fs::path& name) const {
-        return std::ranges::any_of(files, [&](const FileContent& file) { return name == file.name; });
+    bool isReplaced(const std::string& entry) const {
+        return std::ranges::any_of(files, [&](const FileContent& file) { return entry == file.name; });
     }
 };
 
-// An empty folder beside `folder` under a fresh name.
-Result<fs::path> createSiblingFolder(const FolderSave& save, std::string_view ending) {
+// An empty folder beside the saved one under a fresh name.
+Result<std::string> createSiblingFolder(const FolderSave& save, std::string_view ending) {
     constexpr int Attempts = 100;
     std::error_code error;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        const fs::path fresh = siblingName(save.folder, ending);
+        const std::string fresh = siblingName(save.name, ending);
         error = stepRefused(save.seams, SaveStep::CreateTemporary);
         // creating a folder never follows a link, and fails on any name already taken
-        if (!error && fs::create_directory(fresh, error))
-            return fresh;
         if (!error)
-            error = std::make_error_code(std::errc::file_exists);
+            error = makeFolderIn(save.parent, fresh);
+        if (!error)
+            return fresh;
         if (error != std::errc::file_exists)
             break;
     }
-    return save.unchanged(save.folder, error);
+    return save.unchanged(save.folder(), error);
 }
 
-// The folder's other entries go along, as hard links where the system allows: no data is copied.
-std::error_code carryEarlierFiles(const FolderSave& save, const fs::path& fresh) {
+std::error_code copyFileIn(const Folder& from, const std::string& name, const Folder& to) {
+    FileDescriptor source(openFileIn(from, name));
+    EntryInfo info;
+    if (source.get() < 0)
+        return lastError();
+    if (auto error = describeOpen(source.get(), info))
+        return error;
+    std::string bytes(static_cast<std::size_t>(info.size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const long long count = readSome(source.get(), bytes.data() + done, bytes.size() - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return count < 0 ? lastError() : std::make_error_code(std::errc::io_error);
+        done += static_cast<std::size_t>(count);
+    }
+    return writeNewFile(to, name, bytes, ModePlan{info, 07777}, {});
+}
+
+// One entry of the earlier folder goes along: a file as a hard link where the system allows, so no
+// data is copied; a folder with all it holds; a link as a link.
+std::error_code carryEntry(const Folder& from, const std::string& name, const Folder& to) {
+    EntryInfo info;
+    if (auto error = describeIn(from, name, info))
+        return error;
+    switch (info.kind) {
+    case FileKind::RegularFile:
+        return linkIn(from, name, to, name) ? copyFileIn(from, name, to) : std::error_code();
+    case FileKind::Link:
+        return copyLinkIn(from, name, to, name);
+    case FileKind::Folder: {
+        std::error_code error = makeFolderIn(to, name);
+        const auto source = error ? std::nullopt : openFolderIn(from, name, error);
+        const auto target = error ? std::nullopt : openFolderIn(to, name, error);
+        if (error)
+            return error;
+        setFolderMode(*target, info);
+        for (const std::string& entry : namesIn(*source, error))
+            error = error ? error : carryEntry(*source, entry, *target);
+        return error;
+    }
+    case FileKind::Missing:
+        return {}; // removed meanwhile by someone else
+    default:
+        return std::make_error_code(std::errc::operation_not_supported);
+    }
+}
+
+std::error_code carryEarlierFiles(const FolderSave& save, const Folder& earlier, const Folder& fresh) {
     if (auto refused = stepRefused(save.seams, SaveStep::CarryEarlierFiles))
         return refused;
     std::error_code error;
-    fs::directory_iterator entries(save.folder, error);
-    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-        const fs::path& from = entries->path();
-        if (save.isReplaced(from.filename()))
-            continue;
-        const auto options = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
-        fs::copy(from, fresh / from.filename(), options | fs::copy_options::create_hard_links, error);
-        if (error)
-            fs::copy(from, fresh / from.filename(), options, error);
-        if (error)
-            return error;
+    for (const std::string& entry : namesIn(earlier, error)) {
+        if (!error && !save.isReplaced(entry))
+            error = carryEntry(earlier, entry, fresh);
     }
     return error;
 }
 
-Result<fs::path> prepareNewFolder(const FolderSave& save, bool folderExists) {
-    auto fresh = createSiblingFolder(save, ".new~");
+// The new folder's files written; a failure removes it and says the folder is unchanged.
+Result<void> fillNewFolder(const FolderSave& save, const Folder& fresh, const Folder* earlier) {
+    EntryInfo earlierInfo;
+    if (earlier && !describeFolder(*earlier, earlierInfo))
+        setFolderMode(fresh, earlierInfo);
+    else
+        narrowFolderMode(fresh, folderPermissionsLike(save.newFileMode));
+    for (const FileContent& file : save.files) {
+        ModePlan mode{std::nullopt, save.newFileMode};
+        if (earlier) {
+            if (auto replaced = refuseAnythingButAFile(*earlier, file.name); !replaced)
+                return replaced.error();
+            else if (replaced.value().kind == FileKind::RegularFile)
+                mode.replaced = replaced.value();
+        }
+        if (const auto error = writeNewFile(fresh, file.name, file.bytes, mode, save.seams))
+            return save.unchanged(save.folder() / file.name, error);
+    }
+    if (earlier) {
+        if (const auto error = carryEarlierFiles(save, *earlier, fresh))
+            return save.unchanged(save.folder(), error);
+    }
+    syncFolder(fresh);
+    return {};
+}
+
+// The hidden new folder, written whole with the earlier folder's other files and mode.
+Result<std::string> prepareNewFolder(const FolderSave& save, const Folder* earlier, EntryInfo& freshInfo) {
+    auto fresh = createSiblingFolder(save, NewFolderEnding);
     if (!fresh)
         return fresh;
-    for (const FileContent& file : save.files) {
-        if (const auto error = writeNewFile(fresh.value() / file.name, file.bytes, save.seams)) {
-            removeQuietly(fresh.value());
-            return save.unchanged(save.folder / file.name, error);
-        }
+    std::error_code error;
+    const auto opened = openFolderIn(save.parent, fresh.value(), error);
+    if (!error)
+        error = describeFolder(*opened, freshInfo);
+    const Result<void> filled =
+        error ? save.unchanged(save.folder(), error) : fillNewFolder(save, *opened, earlier);
+    if (!filled) {
+        removeQuietly(save.parent, fresh.value());
+        return filled.error();
     }
-    if (folderExists) {
-        if (const auto error = carryEarlierFiles(save, fresh.value())) {
-            removeQuietly(fresh.value());
-            return save.unchanged(save.folder, error);
-        }
-    }
-    syncFolder(fresh.value());
     return fresh;
 }
 
-void removeEarlier(const FolderSave& save, const fs::path& earlier) {
-    syncFolder(save.folder.parent_path());
-    // a failure here leaves a hidden folder with the earlier files behind; the new ones are in place
-    if (!stepRefused(save.seams, SaveStep::RemoveEarlier))
-        removeQuietly(earlier);
+// Whether `name` still names the folder this save made: one swapped in meanwhile is never put in place.
+std::error_code stillOurs(const FolderSave& save, const std::string& name, const EntryInfo& ours) {
+    EntryInfo found;
+    if (auto error = describeIn(save.parent, name, found))
+        return error;
+    return sameEntry(found, ours) ? std::error_code()
+                                  : std::make_error_code(std::errc::too_many_symbolic_link_levels);
 }
 
-// Where the system cannot exchange: the old folder moves aside and comes back on any failure.
-Result<void> moveAsideAndReplace(const FolderSave& save, const fs::path& fresh) {
-    const auto aside = createSiblingFolder(save, ".old~");
+void removeEarlier(const FolderSave& save, const std::string& earlier) {
+    syncFolder(save.parent);
+    // a failure here leaves a hidden folder with the earlier files behind; the next save removes it
+    if (!stepRefused(save.seams, SaveStep::RemoveEarlier))
+        removeQuietly(save.parent, earlier);
+}
+
+// Where the system cannot exchange: the old folder moves aside and comes back on any failure. A crash
+// between the two renames leaves the old folder aside, which the next save under the project's lock
+// puts back (finishInterruptedSaves).
+Result<void> moveAsideAndReplace(const FolderSave& save, const std::string& fresh,
+                                 const EntryInfo& freshInfo) {
+    const auto aside = createSiblingFolder(save, EarlierFolderEnding);
     if (!aside) {
-        removeQuietly(fresh);
+        removeQuietly(save.parent, fresh);
         return aside.error();
     }
     // a folder may be renamed over an empty one, which keeps the name ours
     if (!RenameReplacesEmptyFolder)
-        removeQuietly(aside.value());
-    if (const auto error = renamePath(save.folder, aside.value(), save.seams, SaveStep::MoveEarlierAside)) {
-        removeQuietly(fresh);
-        removeQuietly(aside.value());
-        return save.unchanged(save.folder, error);
+        removeQuietly(save.parent, aside.value());
+    std::error_code error = stillOurs(save, fresh, freshInfo);
+    if (!error)
+        error = renameStep(save.parent, save.name, aside.value(), save.seams, SaveStep::MoveEarlierAside);
+    if (error) {
+        removeQuietly(save.parent, fresh);
+        removeQuietly(save.parent, aside.value());
+        return save.unchanged(save.folder(), error);
     }
-    if (const auto error = renamePath(fresh, save.folder, save.seams, SaveStep::MoveNewIntoPlace)) {
-        if (renamePath(aside.value(), save.folder, save.seams, SaveStep::RestoreEarlier))
-            return Failure{
-                msg::EarlierFilesAside,
-                {save.folder.string(), error.message(), save.folder.string(), aside.value().string()}};
-        removeQuietly(fresh);
-        return save.unchanged(save.folder, error);
+    if (const auto moved =
+            renameStep(save.parent, fresh, save.name, save.seams, SaveStep::MoveNewIntoPlace)) {
+        if (renameStep(save.parent, aside.value(), save.name, save.seams, SaveStep::RestoreEarlier))
+            return Failure{msg::EarlierFilesAside,
+                           {save.folder().string(), moved.message(), save.folder().string(),
+                            (save.parent / aside.value()).string()}};
+        removeQuietly(save.parent, fresh);
+        return save.unchanged(save.folder(), moved);
     }
     removeEarlier(save, aside.value());
     return {};
 }
 
-Result<void> exchangeWithNew(const FolderSave& save, const fs::path& fresh) {
+Result<void> exchangeWithNew(const FolderSave& save, const std::string& fresh, const EntryInfo& freshInfo) {
     if (save.seams.exchangeAvailable) {
         std::error_code error = stepRefused(save.seams, SaveStep::Exchange);
         if (!error)
-            error = exchangeFolders(fresh, save.folder);
+            error = stillOurs(save, fresh, freshInfo);
+        if (!error)
+            error = exchangeIn(save.parent, fresh, save.name);
         if (!error) {
             removeEarlier(save, fresh);
             return {};
         }
         if (!exchangeUnsupported(error)) {
-            removeQuietly(fresh);
-            return save.unchanged(save.folder, error);
+            removeQuietly(save.parent, fresh);
+            return save.unchanged(save.folder(), error);
         }
     }
-    return moveAsideAndReplace(save, fresh);
+    return moveAsideAndReplace(save, fresh, freshInfo);
+}
+
+Result<void> moveNewIntoPlace(const FolderSave& save, const std::string& fresh, const EntryInfo& freshInfo) {
+    std::error_code error = stillOurs(save, fresh, freshInfo);
+    if (!error)
+        error = renameStep(save.parent, fresh, save.name, save.seams, SaveStep::MoveNewIntoPlace);
+    if (error) {
+        removeQuietly(save.parent, fresh);
+        return save.unchanged(save.folder(), error);
+    }
+    syncFolder(save.parent);
+    return {};
+}
+
+// ---- After a crash ----
+
+// A hidden temporary of ours that a crash left: a temporary file or new folder goes; an earlier folder
+// moved aside goes back where its own folder is missing, and goes where the new one took its place.
+void finishInterruptedSave(const Folder& folder, const std::string& entry) {
+    EntryInfo info;
+    if (describeIn(folder, entry, info))
+        return;
+    if (info.kind == FileKind::RegularFile && ownTemporaryOf(entry, TemporaryFileEnding)) {
+        removeQuietly(folder, entry);
+        return;
+    }
+    if (info.kind != FileKind::Folder)
+        return;
+    if (ownTemporaryOf(entry, NewFolderEnding)) {
+        removeQuietly(folder, entry);
+    } else if (const auto of = ownTemporaryOf(entry, EarlierFolderEnding)) {
+        EntryInfo original;
+        if (!describeIn(folder, *of, original) && original.kind == FileKind::Missing)
+            renameIn(folder, entry, folder, *of);
+        else
+            removeQuietly(folder, entry);
+    }
 }
 
 // ---- Reading ----
@@ -484,48 +935,66 @@ Failure cannotOpen(const fs::path& path, const std::error_code& error) {
 
 } // namespace
 
-Result<void> writeFileAtomically(const fs::path& path, std::string_view bytes, const SaveSeams& seams) {
-    if (auto refused = refuseAnythingButAFile(path); !refused)
-        return refused;
-    const auto temporary = writeTemporaryFile(path, bytes, seams);
+Result<void> writeFileAtomically(const fs::path& path, std::string_view bytes, const SaveSeams& seams,
+                                 const fs::path& newModeLike) {
+    std::error_code error;
+    const auto folder = openFolder(path.parent_path(), error);
+    if (!folder)
+        return cannotWrite(path, error);
+    const std::string name = path.filename().string();
+    const auto replaced = refuseAnythingButAFile(*folder, name);
+    if (!replaced)
+        return replaced.error();
+    ModePlan mode{std::nullopt, permissionsLike(newModeLike)};
+    if (replaced.value().kind == FileKind::RegularFile)
+        mode.replaced = replaced.value();
+    const auto temporary = writeTemporaryFile(*folder, name, bytes, mode, seams);
     if (!temporary)
         return temporary.error();
     // a rename replaces a link planted meanwhile instead of writing through it
-    if (const auto error = renamePath(temporary.value(), path, seams, SaveStep::RenameIntoPlace)) {
-        removeQuietly(temporary.value());
-        return cannotWrite(path, error);
+    if (const auto renamed = renameStep(*folder, temporary.value(), name, seams, SaveStep::RenameIntoPlace)) {
+        removeQuietly(*folder, temporary.value());
+        return cannotWrite(path, renamed);
     }
-    syncFolder(path.parent_path());
+    syncFolder(*folder);
     return {};
 }
 
 Result<void> replaceFilesTogether(const fs::path& folder, const std::vector<FileContent>& files,
-                                  const SaveSeams& seams) {
-    const FolderSave save{folder, files, seams};
-    const SaveTurn turn(folder.parent_path());
+                                  const SaveSeams& seams, const fs::path& newModeLike) {
     std::error_code error;
-    const fs::file_status status = fs::symlink_status(folder, error);
-    if (fs::is_symlink(status))
+    const auto parent = openFolder(folder.parent_path(), error);
+    if (!parent)
+        return Failure{msg::CannotCreateFolder, {folder.string(), error.message()}};
+    const SaveTurn turn(*parent);
+    const FolderSave save{*parent, folder.filename().string(), files, seams, permissionsLike(newModeLike)};
+    EntryInfo status;
+    if (const auto described = describeIn(*parent, save.name, status))
+        return Failure{msg::CannotCreateFolder, {folder.string(), described.message()}};
+    if (status.kind == FileKind::Link)
         return Failure{msg::FolderIsLink, {folder.string()}};
-    const bool exists = fs::exists(status);
-    if (exists && !fs::is_directory(status))
+    const bool exists = status.kind != FileKind::Missing;
+    if (exists && status.kind != FileKind::Folder)
         return Failure{msg::CannotCreateFolder,
                        {folder.string(), std::make_error_code(std::errc::not_a_directory).message()}};
-    for (const FileContent& file : files) {
-        if (auto refused = refuseAnythingButAFile(folder / file.name); !refused)
-            return refused;
-    }
-    const auto fresh = prepareNewFolder(save, exists);
+    const auto earlier = exists ? openFolderIn(*parent, save.name, error) : std::nullopt;
+    if (exists && !earlier)
+        return save.unchanged(folder, error);
+    EntryInfo freshInfo;
+    const auto fresh = prepareNewFolder(save, earlier ? &*earlier : nullptr, freshInfo);
     if (!fresh)
         return fresh.error();
-    if (exists)
-        return exchangeWithNew(save, fresh.value());
-    if (const auto renamed = renamePath(fresh.value(), folder, seams, SaveStep::MoveNewIntoPlace)) {
-        removeQuietly(fresh.value());
-        return save.unchanged(folder, renamed);
-    }
-    syncFolder(folder.parent_path());
-    return {};
+    return exists ? exchangeWithNew(save, fresh.value(), freshInfo)
+                  : moveNewIntoPlace(save, fresh.value(), freshInfo);
+}
+
+void finishInterruptedSaves(const fs::path& folder) {
+    std::error_code error;
+    const auto opened = openFolder(folder, error);
+    if (!opened)
+        return;
+    for (const std::string& entry : namesIn(*opened, error))
+        finishInterruptedSave(*opened, entry);
 }
 
 bool somethingAt(const fs::path& path) {
@@ -540,9 +1009,9 @@ Result<std::size_t> readWholeFileInto(const fs::path& path, std::uintmax_t maxBy
     FileDescriptor fd(openForReading(path));
     if (fd.get() < 0)
         return cannotOpen(path, lastError());
-    OpenFileInfo info{};
-    if (!describeOpenFile(fd.get(), info))
-        return Failure{msg::CannotReadBecause, {path.string(), lastError().message()}};
+    EntryInfo info;
+    if (const auto error = describeOpen(fd.get(), info))
+        return Failure{msg::CannotReadBecause, {path.string(), error.message()}};
     if (info.kind == FileKind::Folder)
         return Failure{msg::ReadFolder, {path.string()}};
     if (info.kind != FileKind::RegularFile)

@@ -35,10 +35,12 @@ struct SaveSeams {
 
 // Writes the whole file beside its destination under a fresh temporary name, created exclusively so
 // that no link planted there is followed, flushes it, then renames it over the destination: a crash
-// or a full disk never leaves a half-written document. The destination must be a regular file or
-// absent; a folder or link in its place is refused. The temporary file never outlives a failure.
+// or a full disk never leaves a half-written document. The destination must be a regular file its
+// owner may write, or absent; a folder or link in its place is refused. The file keeps the mode and
+// owner of the one it replaces; a new file is never wider than `newModeLike`, where that file exists,
+// nor than the umask allows. The temporary file never outlives a failure.
 Result<void> writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                                 const SaveSeams& seams = {});
+                                 const SaveSeams& seams = {}, const std::filesystem::path& newModeLike = {});
 
 struct FileContent {
     std::string name; // inside the folder
@@ -51,9 +53,17 @@ struct FileContent {
 // cannot exchange two folders, the old one is moved aside and put back on any failure. A failure
 // says what is on disk. The folder is created when missing; a link in its place, or a folder or link
 // in the place of one of the files, is refused. Saves into folders of one parent take turns (on
-// Windows only within one program), so that two at once never lose the folder's other files.
+// Windows only within one program), so that two at once never lose the folder's other files. Modes
+// are kept as by writeFileAtomically, the folder's own included. Every name is taken relative to
+// folders opened once, never through a link, so that a folder swapped meanwhile never redirects a
+// write.
 Result<void> replaceFilesTogether(const std::filesystem::path& folder, const std::vector<FileContent>& files,
-                                  const SaveSeams& seams = {});
+                                  const SaveSeams& seams = {}, const std::filesystem::path& newModeLike = {});
+
+// Finishes what a save cut short by a crash left in `folder`: hidden temporaries of the saves above
+// are removed, and an earlier folder moved aside comes back where nothing took its place. Only names of
+// their own making are touched; the caller holds the project's lock, so no save is under way.
+void finishInterruptedSaves(const std::filesystem::path& folder);
 
 // Whether anything stands at `path`, a link to nothing included: only where nothing does is a
 // document missing rather than unreadable.

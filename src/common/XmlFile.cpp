@@ -5,6 +5,10 @@
 #include "common/ReliabilityMessages.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -29,6 +33,63 @@ void lineAndColumn(std::string_view bytes, std::ptrdiff_t offset, int& line, int
         }
     }
 }
+
+// ---- pugixml's memory, held to a budget while a document is read ----
+
+// What a document may take while it is read, besides the file itself: a well-formed rules document
+// takes about two and a half times its size as a tree, and a flood of tiny elements would take fifteen
+// times its size; it stops at the budget instead, as out of memory.
+constexpr std::size_t ReadBudgetPerByte = 3;
+constexpr std::size_t ReadBudgetMargin = std::size_t{32} << 20;
+
+// What pugixml holds on this thread, and the most it may hold.
+thread_local std::size_t pugiHeld = 0;
+thread_local std::size_t pugiLimit = SIZE_MAX;
+
+// Each block carries its size before it, so that freeing it counts it back.
+constexpr std::size_t BlockHeader = alignof(std::max_align_t);
+
+void* countedAllocate(std::size_t size) {
+    if (size > pugiLimit || pugiHeld > pugiLimit - size)
+        return nullptr;
+    auto* block = static_cast<char*>(std::malloc(size + BlockHeader));
+    if (!block)
+        return nullptr;
+    std::memcpy(block, &size, sizeof size);
+    pugiHeld += size;
+    return block + BlockHeader;
+}
+
+void countedDeallocate(void* memory) {
+    if (!memory)
+        return;
+    char* block = static_cast<char*>(memory) - BlockHeader;
+    std::size_t size = 0;
+    std::memcpy(&size, block, sizeof size);
+    // a document freed on another thread than the one that read it counts nothing back there
+    pugiHeld -= std::min(size, pugiHeld);
+    std::free(block);
+}
+
+// Before anything of pugixml is allocated: every block must be freed by the function that made it.
+[[maybe_unused]] const bool CountedMemoryInstalled = [] {
+    pugi::set_memory_management_functions(countedAllocate, countedDeallocate);
+    return true;
+}();
+
+// While it lives, pugixml on this thread takes at most `budget` more than it holds already.
+class PugiBudget {
+public:
+    explicit PugiBudget(std::size_t budget) : saved_(pugiLimit) {
+        pugiLimit = budget > SIZE_MAX - pugiHeld ? SIZE_MAX : pugiHeld + budget;
+    }
+    ~PugiBudget() { pugiLimit = saved_; }
+    PugiBudget(const PugiBudget&) = delete;
+    PugiBudget& operator=(const PugiBudget&) = delete;
+
+private:
+    std::size_t saved_;
+};
 
 // Memory from pugixml's allocator, which a document takes over and frees itself.
 class PugiBuffer {
@@ -91,8 +152,11 @@ LoadedXml loadXmlFile(const std::filesystem::path& path) {
     if (!somethingAt(path))
         return loaded;
     PugiBuffer buffer;
-    const auto read = readWholeFileInto(path, MaxDocumentBytes,
-                                        [&buffer](std::size_t size) { return buffer.allocate(size); });
+    std::optional<PugiBudget> budget;
+    const auto read = readWholeFileInto(path, MaxDocumentBytes, [&](std::size_t size) {
+        budget.emplace(size + ReadBudgetPerByte * size + ReadBudgetMargin);
+        return buffer.allocate(size);
+    });
     if (!read) {
         loaded.parseError = read.error();
         return loaded;
@@ -105,6 +169,7 @@ LoadedXml loadXmlFile(const std::filesystem::path& path) {
     auto document = std::make_unique<pugi::xml_document>();
     const auto result = document->load_buffer_inplace_own(buffer.release(), read.value(), ParseOptions);
     if (!result) {
+        document.reset(); // before the file is read again for the place of the fault
         loaded.parseError = parseFailure(path, result);
         return loaded;
     }

@@ -27,7 +27,7 @@ Result<CompiledBanks> Compile_Banks(const std::filesystem::path& projectDir);
 
 // Writes bin/bank1.bin and bin/bank2.bin in the project folder, creating bin when missing. Both files
 // are replaced as one: a crash at any point leaves the earlier pair or the new one, and a failure says
-// which is on disk.
+// which is on disk. The project's lock is held meanwhile.
 Result<void> Save_Banks(const std::filesystem::path& projectDir, const CompiledBanks& banks);
 
 // The concentrator configuration text the compilation embeds, one entry per line. It depends on

@@ -1,7 +1,11 @@
 #include "lorawan/Csv.h"
 
+#include "common/Limits.h"
 #include "common/Utf.h"
 #include "lorawan/ListMessageNumbers.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace velloran {
 namespace {
@@ -34,10 +38,14 @@ bool isUtf8(std::string_view text) {
     return true;
 }
 
-std::string utf8Text(std::string_view text) {
+// The text as UTF-8: as it is where it already is, else converted into `converted`.
+std::string_view utf8Text(std::string_view text, std::string& converted) {
     if (text.starts_with(ByteOrderMark))
-        return std::string(text.substr(ByteOrderMark.size()));
-    return isUtf8(text) ? std::string(text) : windows1252ToUtf8(text);
+        return text.substr(ByteOrderMark.size());
+    if (isUtf8(text))
+        return text;
+    converted = windows1252ToUtf8(text);
+    return converted;
 }
 
 // The separator the header line uses most, outside quotes.
@@ -58,39 +66,107 @@ char separatorOf(std::string_view text) {
     return commas > semicolons ? ',' : ';';
 }
 
+// A spreadsheet runs a cell that begins with one of these as a formula.
+constexpr std::string_view FormulaStarts = "=+-@\t\r";
+constexpr char FormulaGuard = '\'';
+
+// Whether the field begins, after any guards, as a formula would: such a field is written with one
+// more guard and read with one less, so that every field comes back byte for byte.
+bool looksLikeFormula(std::string_view field) {
+    const std::size_t start = field.find_first_not_of(FormulaGuard);
+    return start != std::string_view::npos && FormulaStarts.find(field[start]) != std::string_view::npos;
+}
+
+std::string_view withoutFormulaGuard(std::string_view field) {
+    if (!field.empty() && field.front() == FormulaGuard && looksLikeFormula(field))
+        field.remove_prefix(1);
+    return field;
+}
+
 bool isLineEnd(char c) {
     return c == '\n' || c == '\r';
 }
 
-// Splits the text into records, one field at a time.
+// No list of a project has more rows than the rule lists of the most devices, each list full.
+constexpr std::size_t MaxCsvRecords = static_cast<std::size_t>(MaxDevices) * 2 * MaxRulesPerList;
+
+// Reads the text into a table, one field at a time. The fields of all records go one after the other
+// into the table's storage, each ended by a zero byte (which no field holds); a record names its
+// stretch of it. Memory stays within a small multiple of the text, whatever it holds.
 class Parser {
 public:
-    Parser(std::string_view text, char separator, std::string_view source)
-        : text_(text), separator_(separator), source_(source) {}
+    Parser(std::string_view text, std::string_view source, CsvTable& table)
+        : text_(text), source_(source), table_(table), storage_(std::make_shared<std::string>()) {
+        table_.separator = separatorOf(text);
+        separator_ = table_.separator;
+        storage_->reserve(text.size() + 1);
+        table_.storage = storage_;
+    }
 
-    Result<std::vector<CsvRecord>> records() {
-        std::vector<CsvRecord> records;
-        CsvRecord record{line_, {}};
+    Result<void> read() {
         while (true) {
-            auto field = quotedNext() ? quotedField(record) : unquotedField();
-            if (!field)
-                return field.error();
-            record.fields.push_back(std::move(field.value()));
-            if (atEnd() || isLineEnd(text_[pos_])) {
-                records.push_back(std::move(record));
-                skipLineEnd();
-                if (atEnd())
-                    return records;
-                record = CsvRecord{line_, {}};
-            } else {
+            CsvRecord record{line_, storage_->size(), 0, storage_.get()};
+            std::size_t used = 0; // fields up to the last that is not empty
+            for (std::size_t column = 1;; ++column) {
+                const auto field = nextField(column);
+                if (!field)
+                    return field.error();
+                if (!field.value())
+                    used = column;
+                if (atEnd() || isLineEnd(text_[pos_]))
+                    break;
                 ++pos_; // the separator
             }
+            record.end = storage_->size();
+            if (auto kept = keep(record, used); !kept)
+                return kept;
+            skipLineEnd();
+            if (atEnd())
+                return {};
         }
     }
 
 private:
     bool atEnd() const { return pos_ >= text_.size(); }
     bool quotedNext() const { return !atEnd() && text_[pos_] == '"'; }
+
+    // Appends the next field to the storage; true when it is empty.
+    Result<bool> nextField(std::size_t column) {
+        const int fieldLine = line_;
+        auto field = quotedNext() ? quotedField(column) : unquotedField();
+        if (!field)
+            return field.error();
+        const std::string_view text = field.value();
+        if (const std::size_t zero = text.find('\0'); zero != std::string_view::npos)
+            return Failure{msg::CsvZeroByte,
+                           {std::string(source_), fieldLine + countLineBreaks(text.substr(0, zero)),
+                            static_cast<std::int64_t>(column)}};
+        storage_->append(withoutFormulaGuard(text));
+        storage_->push_back('\0');
+        return text.empty();
+    }
+
+    // Records whose fields are all empty are dropped; the first other one is the header.
+    Result<void> keep(const CsvRecord& record, std::size_t used) {
+        if (used == 0) {
+            storage_->resize(record.begin);
+            return {};
+        }
+        if (table_.header.storage == nullptr) {
+            table_.header = record;
+            headerFields_ = record.fieldCount();
+            return {};
+        }
+        if (used > headerFields_)
+            return Failure{msg::CsvTooManyFields,
+                           {std::string(source_), record.line, static_cast<std::int64_t>(used),
+                            static_cast<std::int64_t>(headerFields_)}};
+        if (table_.records.size() == MaxCsvRecords)
+            return Failure{msg::CsvTooManyRows,
+                           {std::string(source_), static_cast<std::int64_t>(MaxCsvRecords)}};
+        table_.records.push_back(record);
+        return {};
+    }
 
     void skipLineEnd() {
         if (atEnd())
@@ -101,35 +177,36 @@ private:
         ++line_;
     }
 
-    Result<std::string> unquotedField() {
+    Result<std::string_view> unquotedField() {
         const std::size_t start = pos_;
         while (!atEnd() && text_[pos_] != separator_ && !isLineEnd(text_[pos_]))
             ++pos_;
-        return std::string(text_.substr(start, pos_ - start));
+        return text_.substr(start, pos_ - start);
     }
 
-    Result<std::string> quotedField(const CsvRecord& record) {
-        const int column = static_cast<int>(record.fields.size()) + 1;
+    Result<std::string_view> quotedField(std::size_t column) {
         const int startLine = line_;
-        std::string field;
+        quoted_.clear();
         ++pos_;
         while (true) {
             const std::size_t quote = text_.find('"', pos_);
             if (quote == std::string_view::npos)
-                return Failure{msg::CsvQuoteNotClosed, {std::string(source_), startLine, column}};
+                return Failure{msg::CsvQuoteNotClosed,
+                               {std::string(source_), startLine, static_cast<std::int64_t>(column)}};
             const std::string_view chunk = text_.substr(pos_, quote - pos_);
             line_ += countLineBreaks(chunk);
-            field += chunk;
+            quoted_ += chunk;
             pos_ = quote + 1;
             if (atEnd() || text_[pos_] != '"')
                 break;
-            field += '"';
+            quoted_ += '"';
             ++pos_;
         }
         if (!atEnd() && text_[pos_] != separator_ && !isLineEnd(text_[pos_]))
-            return Failure{msg::CsvTextAfterQuote,
-                           {std::string(source_), line_, column, std::string(1, separator_)}};
-        return field;
+            return Failure{
+                msg::CsvTextAfterQuote,
+                {std::string(source_), line_, static_cast<std::int64_t>(column), std::string(1, separator_)}};
+        return std::string_view(quoted_);
     }
 
     // CR LF counts once, as does a lone CR or LF.
@@ -142,19 +219,15 @@ private:
     }
 
     std::string_view text_;
-    char separator_;
     std::string_view source_;
+    CsvTable& table_;
+    std::shared_ptr<std::string> storage_;
+    char separator_ = ';';
+    std::string quoted_; // the field being unquoted
+    std::size_t headerFields_ = 0;
     std::size_t pos_ = 0;
     int line_ = 1;
 };
-
-// The fields up to the last one that is not empty: spreadsheets may end rows with separators.
-std::size_t fieldsUsed(const CsvRecord& record) {
-    std::size_t used = record.fields.size();
-    while (used > 0 && record.fields[used - 1].empty())
-        --used;
-    return used;
-}
 
 bool needsQuotes(std::string_view field) {
     return field.find_first_of(";\"\r\n") != std::string_view::npos ||
@@ -163,41 +236,58 @@ bool needsQuotes(std::string_view field) {
 
 } // namespace
 
+std::vector<std::string_view> CsvRecord::fields() const {
+    std::vector<std::string_view> fields;
+    if (!storage)
+        return fields;
+    std::string_view rest = std::string_view(*storage).substr(begin, end - begin);
+    for (std::size_t zero = rest.find('\0'); zero != std::string_view::npos; zero = rest.find('\0')) {
+        fields.push_back(rest.substr(0, zero));
+        rest.remove_prefix(zero + 1);
+    }
+    return fields;
+}
+
+std::size_t CsvRecord::fieldCount() const {
+    return storage ? static_cast<std::size_t>(
+                         std::count(storage->begin() + static_cast<std::ptrdiff_t>(begin),
+                                    storage->begin() + static_cast<std::ptrdiff_t>(end), '\0'))
+                   : 0;
+}
+
 std::optional<std::size_t> CsvTable::column(std::initializer_list<std::string_view> names) const {
-    for (std::size_t i = 0; i < header.fields.size(); ++i)
+    if (!header.storage)
+        return std::nullopt;
+    std::string_view rest = std::string_view(*header.storage).substr(header.begin, header.end - header.begin);
+    for (std::size_t i = 0; !rest.empty(); ++i) {
+        const std::size_t zero = rest.find('\0');
         for (const std::string_view name : names)
-            if (equalIgnoringCase(trimmed(header.fields[i]), name))
+            if (equalIgnoringCase(trimmed(rest.substr(0, zero)), name))
                 return i;
+        rest.remove_prefix(zero + 1);
+    }
     return std::nullopt;
 }
 
 std::string_view fieldAt(const CsvRecord& record, std::optional<std::size_t> index) {
-    if (!index || *index >= record.fields.size())
+    if (!index || !record.storage)
         return {};
-    return record.fields[*index];
+    std::string_view rest = std::string_view(*record.storage).substr(record.begin, record.end - record.begin);
+    for (std::size_t skipped = 0; skipped < *index; ++skipped) {
+        const std::size_t zero = rest.find('\0');
+        if (zero == std::string_view::npos)
+            return {};
+        rest.remove_prefix(zero + 1);
+    }
+    return rest.substr(0, rest.find('\0'));
 }
 
 Result<CsvTable> readCsv(std::string_view text, std::string_view source) {
-    const std::string utf8 = utf8Text(text);
+    std::string converted;
     CsvTable table;
-    table.separator = separatorOf(utf8);
-    auto parsed = Parser(utf8, table.separator, source).records();
-    if (!parsed)
-        return parsed.error();
-    for (CsvRecord& record : parsed.value()) {
-        if (fieldsUsed(record) == 0)
-            continue;
-        if (table.header.fields.empty()) {
-            table.header = std::move(record);
-            continue;
-        }
-        if (const std::size_t used = fieldsUsed(record); used > table.header.fields.size())
-            return Failure{msg::CsvTooManyFields,
-                           {std::string(source), record.line, static_cast<std::int64_t>(used),
-                            static_cast<std::int64_t>(table.header.fields.size())}};
-        table.records.push_back(std::move(record));
-    }
-    if (table.header.fields.empty())
+    if (auto read = Parser(utf8Text(text, converted), source, table).read(); !read)
+        return read.error();
+    if (!table.header.storage)
         return Failure{msg::CsvNoHeader, {std::string(source)}};
     return table;
 }
@@ -207,12 +297,14 @@ std::string csvLine(const std::vector<std::string_view>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += ';';
-        if (!needsQuotes(fields[i])) {
-            line += fields[i];
+        const std::string field =
+            looksLikeFormula(fields[i]) ? FormulaGuard + std::string(fields[i]) : std::string(fields[i]);
+        if (!needsQuotes(field)) {
+            line += field;
             continue;
         }
         line += '"';
-        for (const char c : fields[i]) {
+        for (const char c : field) {
             if (c == '"')
                 line += '"';
             line += c;

@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/Defaults.h"
+#include "common/ProjectLock.h"
 #include "common/Utf.h"
 #include "common/XmlFile.h"
 #include "lorawan/GatewayElements.h"
@@ -225,7 +226,11 @@ std::string gatewayDocumentText(const DeviceList& devices) {
 }
 
 Result<void> Save_Configuration(const DeviceList& devices, const std::filesystem::path& file) {
-    return writeFileAtomically(file, gatewayDocumentText(devices));
+    const auto lock = ProjectLock::take(file.parent_path());
+    if (!lock)
+        return lock.error();
+    // the keys it holds are no more open than the project's other document
+    return writeFileAtomically(file, gatewayDocumentText(devices), {}, file.parent_path() / "ParGen.xml");
 }
 
 } // namespace velloran

@@ -51,7 +51,7 @@ GatewayLoad loadGatewayDocument(DeviceList& devices, const pugi::xml_document* d
 // rules, enabled or not.
 std::string gatewayDocumentText(const DeviceList& devices);
 
-// Writes gatewayDocumentText, replacing the file atomically.
+// Writes gatewayDocumentText, replacing the file atomically, under the lock of the folder's project.
 Result<void> Save_Configuration(const DeviceList& devices, const std::filesystem::path& file);
 
 // The number of records Save_Configuration writes: those before the first blank Device EUI.

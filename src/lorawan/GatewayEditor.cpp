@@ -1,6 +1,8 @@
 #include "lorawan/GatewayEditor.h"
 
 #include "common/MessageNumbers.h"
+#include "common/ProjectLock.h"
+#include "common/SafetyMessages.h"
 #include "common/Utf.h"
 #include "lorawan/DeviceCsv.h"
 #include "lorawan/GatewayMessageNumbers.h"
@@ -113,6 +115,8 @@ GatewayLoad GatewayEditor::open(const std::filesystem::path& projectDir) {
     modeMaster_ = Is_a_Master(parGen);
     rx2List_ = rx2ListFor(parGen);
     file_ = projectDir / GatewayFileName;
+    // taken first: a change between the two reads is seen as a change, never missed
+    loaded_ = FileStamp::of(file_);
     GatewayLoad load = Load_Configuration(devices_, file_, modeMaster_);
     fileReadWhole_ = load.complete();
     showDevices();
@@ -332,11 +336,31 @@ bool GatewayEditor::confirm(GridQuestions& questions) {
     if (!fileReadWhole_ && !questions.confirm({{msg::FileUnreadableAtOpening, {pathToUtf8(file_)}},
                                                {msg::ReplaceWithValuesShown, {}}}))
         return false;
+    const auto lock = ProjectLock::take(file_.parent_path());
+    if (!lock) {
+        questions.refuse(lock.error());
+        return false;
+    }
+    if (!mayOverwrite(questions))
+        return false;
     if (auto saved = Save_Configuration(devices_, file_); !saved) {
         questions.refuse(saved.error());
         return false;
     }
+    loaded_ = FileStamp::of(file_);
     return true;
+}
+
+// Whether the file on disk is the one the editor read, or the user chose to overwrite another's
+// change; a reload shows the file as it is now and goes back to it.
+bool GatewayEditor::mayOverwrite(GridQuestions& questions) {
+    if (FileStamp::of(file_) == loaded_)
+        return true;
+    const auto choice = questions.changedElsewhere(
+        {{msg::FileChangedElsewhere, {pathToUtf8(file_)}}, {msg::ChangedFileQuestion, {}}});
+    if (choice == ChangedFileChoice::Reload)
+        open(file_.parent_path());
+    return choice == ChangedFileChoice::Overwrite;
 }
 
 const DeviceList& GatewayEditor::shownRecords() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Failure.h"
+#include "common/FileStamp.h"
 #include "lorawan/CellGrid.h"
 #include "lorawan/GatewayDocument.h"
 #include "lorawan/GatewayRecords.h"
@@ -27,6 +28,8 @@ public:
     virtual bool confirm(const std::vector<Failure>& lines) = 0;
     // An error box with one OK button.
     virtual void refuse(const Failure& error) = 0;
+    // The file changed on disk since the editor read it: reload, overwrite or go back (the default).
+    virtual ChangedFileChoice changedElsewhere(const std::vector<Failure>& lines) = 0;
 };
 
 // Copy Row's texts, columns 1 to n-1, and which of them came from a device check box. The program
@@ -115,6 +118,7 @@ private:
     void deleteDeviceRow(int row, GridQuestions& questions);
     void insertDeviceRow(int row, GridQuestions& questions);
     Result<ListImport> showImported(Result<ListImport> imported);
+    bool mayOverwrite(GridQuestions& questions);
 
     DeviceList devices_;
     std::array<CellGrid, 3> grids_;
@@ -127,6 +131,7 @@ private:
     int shownDevice_ = 0;
     bool modeMaster_ = true;
     bool fileReadWhole_ = true;
+    FileStamp loaded_; // of the file as open() read it, or as confirm() last saved it
     bool changed_ = false;
 };
 

@@ -11,7 +11,7 @@ RowFailure rowFailure(const CsvTable& table, std::string_view source, int line,
         return {Failure{msg::ListRowAt, {std::string(source), line}}, std::move(why)};
     return {Failure{msg::ListRowColumnAt,
                     {std::string(source), line, static_cast<std::int64_t>(*column) + 1,
-                     std::string(trimmed(table.header.fields[*column]))}},
+                     std::string(trimmed(fieldAt(table.header, column)))}},
             std::move(why)};
 }
 

@@ -8,6 +8,8 @@ inline constexpr int CsvQuoteNotClosed = 2600; // file, line, column
 inline constexpr int CsvTextAfterQuote = 2601; // file, line, column, separator
 inline constexpr int CsvTooManyFields = 2602;  // file, line, fields, columns
 inline constexpr int CsvNoHeader = 2603;       // file
+inline constexpr int CsvZeroByte = 2754;       // file, line, column
+inline constexpr int CsvTooManyRows = 2767;    // file, rows
 // importing lists: whole files, then rows
 inline constexpr int ListNoColumn = 2604;         // file, column
 inline constexpr int ListNoColumnOfEither = 2607; // file, column, the column of the other format

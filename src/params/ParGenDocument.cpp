@@ -4,6 +4,7 @@
 #include "common/Defaults.h"
 #include "common/IntegerText.h"
 #include "common/MessageNumbers.h"
+#include "common/ProjectLock.h"
 #include "common/Utf.h"
 #include "params/ParGenElements.h"
 
@@ -144,7 +145,10 @@ std::string parGenText(const ParGenRecord& record) {
 }
 
 Result<void> saveParGen(const ParGenRecord& record, const std::filesystem::path& file) {
-    return writeFileAtomically(file, parGenText(record));
+    const auto lock = ProjectLock::take(file.parent_path());
+    if (!lock)
+        return lock.error();
+    return writeFileAtomically(file, parGenText(record), {}, file.parent_path() / "LoRaWAN_Gateway.xml");
 }
 
 } // namespace velloran

@@ -29,7 +29,7 @@ ParGenLoad loadParGen(const std::filesystem::path& file);
 // The whole document: root Par_Gen, the version comment, the 51 elements in order, nothing else.
 std::string parGenText(const ParGenRecord& record);
 
-// Writes parGenText whole, replacing the file.
+// Writes parGenText whole, replacing the file, under the lock of the folder's project.
 Result<void> saveParGen(const ParGenRecord& record, const std::filesystem::path& file);
 
 } // namespace velloran

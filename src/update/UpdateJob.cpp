@@ -1,12 +1,16 @@
 #include "update/UpdateJob.h"
 
 #include "common/AtomicFile.h"
+#include "common/Limits.h"
+#include "common/SafetyMessages.h"
 #include "common/Utf.h"
 #include "common/XmlFile.h"
+#include "compiler/ImageDescription.h"
 #include "update/UpdateMessages.h"
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <system_error>
@@ -140,14 +144,71 @@ std::string jobDocument(const UpdateJob& job) {
     return xmlText(document);
 }
 
+namespace {
+
+// XML 1.0 has no way to write a control character other than tab and line breaks, nor bytes that are
+// not UTF-8.
+bool xmlCanCarry(std::string_view text) {
+    return isValidUtf8(text) && std::ranges::none_of(text, [](char c) {
+               return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
+           });
+}
+
+// A file the updater sends: a regular file of at most MaxDocumentBytes, and for an image one that
+// inspect accepts.
+Result<void> checkSentFile(const fs::path& file, Target target) {
+    const std::string name = absoluteText(file);
+    if (!xmlCanCarry(name))
+        return Failure{msg::PathNotForJob, {name}};
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(file, error);
+    if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::none ||
+        status.type() == fs::file_type::directory)
+        return Failure{msg::UpdateFileMissing, {name}};
+    if (!fs::is_regular_file(status))
+        return Failure{msg::SentFileNotRegular, {name}};
+    const auto size = fs::file_size(file, error);
+    if (error || size > MaxDocumentBytes)
+        return Failure{msg::SentFileTooLarge,
+                       {name, static_cast<std::int64_t>(size), static_cast<std::int64_t>(MaxDocumentBytes)}};
+    if (target == FirmwareFile)
+        return {};
+    const auto image = readWholeFile(file);
+    if (!image)
+        return image.error();
+    if (!compiler::describeImage(image.value()).consistent)
+        return Failure{msg::ImageNotAccepted, {name}};
+    return {};
+}
+
+fs::file_time_type modifiedAt(const fs::path& file) {
+    std::error_code error;
+    const auto time = fs::last_write_time(file, error);
+    return error ? fs::file_time_type::min() : time;
+}
+
+} // namespace
+
 Result<void> Compile_XML_Parameter_New_Boot(const UpdateJob& job, const fs::path& jobFile) {
     for (Target target : operationsOf(job.option)) {
-        const fs::path file = fileOf(job, target);
-        std::error_code error;
-        if (!fs::is_regular_file(file, error))
-            return Failure{msg::UpdateFileMissing, {absoluteText(file)}};
+        if (auto checked = checkSentFile(fileOf(job, target), target); !checked)
+            return checked;
     }
     return writeFileAtomically(jobFile, jobDocument(job));
+}
+
+std::optional<Failure> imagesOlderThanDocuments(const UpdateJob& job) {
+    for (Target image : operationsOf(job.option)) {
+        if (image == FirmwareFile)
+            continue;
+        for (const char* document : {"ParGen.xml", "LoRaWAN_Gateway.xml"}) {
+            const fs::path documentFile = job.projectDir / document;
+            if (modifiedAt(documentFile) > modifiedAt(fileOf(job, image)))
+                return Failure{msg::ImagesOlderThanDocument,
+                               {absoluteText(fileOf(job, image)), absoluteText(documentFile)}};
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace velloran::update

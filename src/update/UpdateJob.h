@@ -4,6 +4,7 @@
 #include "update/AddressText.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace velloran::update {
@@ -32,8 +33,14 @@ inline constexpr const char* UpdaterProgramName = "Ethernet_Update";
 std::string jobDocument(const UpdateJob& job);
 
 // Writes the job to `jobFile` (the program folder's Ethernet_Update.xml), whole and atomically,
-// after checking that every file it sends exists: the firmware for the options with firmware, both
-// images for those with configuration. A missing one fails, naming it, and nothing is written.
+// after checking every file it sends: the firmware for the options with firmware, both images for
+// those with configuration. Each must be a regular file of at most 64 MiB whose path the job document
+// can carry, and an image one that inspect accepts; the first that is not fails, naming it, and
+// nothing is written.
 Result<void> Compile_XML_Parameter_New_Boot(const UpdateJob& job, const std::filesystem::path& jobFile);
+
+// An image the job sends that is older than a document it is compiled from: the converter would get
+// what the documents said before their last change.
+std::optional<Failure> imagesOlderThanDocuments(const UpdateJob& job);
 
 } // namespace velloran::update

@@ -182,7 +182,7 @@ TEST(AtomicWrite, ParallelSavesOfOneFileEachWriteAWholeFile) {
 
 const std::vector<FileContent> NewPair{{"bank1.bin", "new bank 1"}, {"bank2.bin", "new bank 2"}};
 
-// A project whose bin folder holds an earlier pair and a file of the installer's.
+// A project whose bin folder holds an earlier pair and files of the installer's, one in a folder.
 struct ProjectWithImages {
     TempDir project;
     fs::path bin = project.path() / "bin";
@@ -191,6 +191,7 @@ struct ProjectWithImages {
         project.write("bin/bank1.bin", "old bank 1");
         project.write("bin/bank2.bin", "old bank 2");
         project.write("bin/notes.txt", "kept");
+        project.write("bin/old/notes.txt", "kept");
     }
 
     std::string pair() const {
@@ -201,7 +202,7 @@ struct ProjectWithImages {
     bool holdsAWholePair() const {
         const std::string found = pair();
         return (found == "old bank 1 + old bank 2" || found == "new bank 1 + new bank 2") &&
-               readFile(bin / "notes.txt") == "kept";
+               readFile(bin / "notes.txt") == "kept" && readFile(bin / "old" / "notes.txt") == "kept";
     }
 };
 
@@ -234,11 +235,12 @@ TEST_P(ImagePair, ACrashAtAnyStepLeavesAWholePair) {
         } catch (const StopSave&) {
             stopped = true;
         }
-        // without an exchange (Windows has none), the window between moving the old folder aside and
-        // the new one in holds both pairs whole, beside the project's bin
-        if ((!GetParam() || !SystemExchangesFolders) && !fs::exists(project.bin))
-            continue;
+        // without an exchange, a crash between moving the old folder aside and the new one in
+        // leaves no bin; the next save, under the project's lock, finishes what was left
+        finishInterruptedSaves(project.project.path());
         EXPECT_TRUE(project.holdsAWholePair()) << "stopped before step " << stopAt << ": " << project.pair();
+        EXPECT_EQ(namesIn(project.project.path()), std::set<std::string>{"bin"})
+            << "stopped before step " << stopAt;
         if (!stopped) {
             EXPECT_EQ(project.pair(), "new bank 1 + new bank 2");
             break;
@@ -331,8 +333,148 @@ TEST(ImagePair, ParallelSavesEachLeaveAWholePair) {
         saver.join();
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(project.pair(), "new bank 1 + new bank 2");
-    EXPECT_EQ(namesIn(project.bin), (std::set<std::string>{"bank1.bin", "bank2.bin", "notes.txt"}));
+    EXPECT_EQ(namesIn(project.bin), (std::set<std::string>{"bank1.bin", "bank2.bin", "notes.txt", "old"}));
     EXPECT_EQ(namesIn(project.project.path()), std::set<std::string>{"bin"});
+}
+
+// ---- Modes ----
+
+mode_t modeOf(const fs::path& path) {
+    struct stat status {};
+    stat(path.c_str(), &status);
+    return status.st_mode & 07777;
+}
+
+// What the umask lets a fresh file have.
+mode_t umaskGives(mode_t requested) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return requested & ~mask;
+}
+
+struct ModeCase {
+    std::string name;
+    mode_t before;  // the document's mode; 0 where there is none
+    mode_t sibling; // the mode of the file a new document takes after; 0 where there is none
+    mode_t after;   // the document's mode after the save, before the umask for a new document
+    bool refused = false;
+};
+
+class DocumentMode : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(DocumentMode, AReplacedDocumentKeepsItsModeAndANewOneIsNoWiderThanItsSibling) {
+    const ModeCase& c = GetParam();
+    const TempDir dir;
+    const fs::path target = dir.path() / "doc.xml";
+    if (c.before) {
+        dir.write("doc.xml", "old");
+        chmod(target.c_str(), c.before);
+    }
+    if (c.sibling)
+        chmod(dir.write("sibling.xml", "").c_str(), c.sibling);
+    const auto written = writeFileAtomically(target, "new", {}, dir.path() / "sibling.xml");
+    EXPECT_EQ(modeOf(target), c.before ? c.after : umaskGives(c.after));
+    if (!c.refused) {
+        ASSERT_TRUE(written.ok()) << test::englishText(written.error());
+        EXPECT_EQ(readFile(target), "new");
+        return;
+    }
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(test::englishText(written.error()),
+              "Cannot write \"" + target.string() +
+                  "\": it is read-only; make it writable first if it is to change");
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(namesIn(dir.path()).size(), c.sibling ? 2u : 1u) << "a refused save leaves nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DocumentMode,
+                         ::testing::Values(ModeCase{"PrivateStaysPrivate", 0600, 0644, 0600},
+                                           ModeCase{"GroupReadableStaysSo", 0640, 0, 0640},
+                                           ModeCase{"ReadOnlyIsRefused", 0444, 0, 0444, true},
+                                           ModeCase{"NewTakesAfterAPrivateSibling", 0, 0600, 0600},
+                                           ModeCase{"NewWithoutSiblingAsTheUmaskGives", 0, 0, 0666}),
+                         test::CaseName{});
+
+TEST(ImagePair, TheFolderAndTheImagesKeepTheirModesAndNewOnesTakeAfterTheDocument) {
+    {
+        const ProjectWithImages project;
+        chmod(project.bin.c_str(), 0700);
+        chmod((project.bin / "bank1.bin").c_str(), 0600);
+        chmod((project.bin / "bank2.bin").c_str(), 0640);
+        ASSERT_TRUE(replaceFilesTogether(project.bin, NewPair).ok());
+        EXPECT_EQ(modeOf(project.bin), 0700u);
+        EXPECT_EQ(modeOf(project.bin / "bank1.bin"), 0600u);
+        EXPECT_EQ(modeOf(project.bin / "bank2.bin"), 0640u);
+        EXPECT_EQ(modeOf(project.bin / "notes.txt"), umaskGives(0666));
+    }
+    {
+        const TempDir project;
+        chmod(project.write("doc.xml", "keys").c_str(), 0600);
+        ASSERT_TRUE(
+            replaceFilesTogether(project.path() / "bin", NewPair, {}, project.path() / "doc.xml").ok());
+        EXPECT_EQ(modeOf(project.path() / "bin"), umaskGives(0700));
+        EXPECT_EQ(modeOf(project.path() / "bin" / "bank1.bin"), umaskGives(0600));
+        EXPECT_EQ(modeOf(project.path() / "bin" / "bank2.bin"), umaskGives(0600));
+    }
+    {
+        const ProjectWithImages project;
+        chmod((project.bin / "bank2.bin").c_str(), 0444);
+        const auto saved = replaceFilesTogether(project.bin, NewPair);
+        ASSERT_FALSE(saved.ok());
+        EXPECT_NE(test::englishText(saved.error()).find("it is read-only"), std::string::npos);
+        EXPECT_EQ(project.pair(), "old bank 1 + old bank 2");
+        EXPECT_EQ(namesIn(project.project.path()), std::set<std::string>{"bin"});
+    }
+}
+
+// ---- A folder swapped while it is written ----
+
+// Just before the first image is written, the fresh hidden folder is moved away and a link to a
+// folder outside the project takes its name, as a local process racing the save could do.
+TEST_P(ImagePair, AFreshFolderSwappedForALinkNeverRedirectsAWrite) {
+    const ProjectWithImages project;
+    const TempDir outside;
+    bool swapped = false;
+    SaveSeams seams{[&](SaveStep step) {
+                        if (step != SaveStep::WriteFile || swapped)
+                            return true;
+                        for (const auto& entry : fs::directory_iterator(project.project.path())) {
+                            if (entry.path().filename().string().ends_with(".new~")) {
+                                fs::rename(entry.path(), project.project.path() / "moved");
+                                fs::create_directory_symlink(outside.path(), entry.path());
+                                swapped = true;
+                            }
+                        }
+                        return true;
+                    },
+                    GetParam()};
+    const auto saved = replaceFilesTogether(project.bin, NewPair, seams);
+    ASSERT_TRUE(swapped);
+    EXPECT_FALSE(saved.ok());
+    EXPECT_TRUE(namesIn(outside.path()).empty());
+    EXPECT_FALSE(fs::is_symlink(project.bin));
+    EXPECT_EQ(project.pair(), "old bank 1 + old bank 2");
+}
+
+// ---- After a crash ----
+
+TEST(FinishInterruptedSaves, RemovesOnlyItsOwnTemporariesAndPutsAnEarlierFolderBack) {
+    const TempDir project;
+    project.write("doc.xml", "doc");
+    project.write(".doc.xml.0123456789ab.tmp~", "half a document");
+    project.write(".bin.0123456789ab.new~/bank1.bin", "half a pair");
+    project.write(".bin.abcdef012345.old~/bank1.bin", "old bank 1");
+    project.write(".other.0123456789ab.old~/kept", "kept: other has its own folder");
+    project.write("other/kept", "");
+    for (const char* kept : {".doc.xml.tmp~", ".doc.xml.0123456789AB.tmp~", "doc.xml.0123456789ab.tmp~",
+                             ".doc.xml.0123456789a.tmp~", ".0123456789ab.tmp~", "notes.txt"})
+        project.write(kept, "the user's");
+    finishInterruptedSaves(project.path());
+    EXPECT_EQ(namesIn(project.path()),
+              (std::set<std::string>{"bin", "doc.xml", "other", ".doc.xml.tmp~", ".doc.xml.0123456789AB.tmp~",
+                                     "doc.xml.0123456789ab.tmp~", ".doc.xml.0123456789a.tmp~",
+                                     ".0123456789ab.tmp~", "notes.txt"}));
+    EXPECT_EQ(readFile(project.path() / "bin" / "bank1.bin"), "old bank 1");
 }
 
 // ---- Reading ----

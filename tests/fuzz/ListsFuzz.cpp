@@ -1,9 +1,11 @@
 // Device and rule list files, as the editor's menu and `velloran-cli devices|rules import` take them:
-// a refused file changes nothing, and what an accepted file leaves exports and imports back unchanged.
+// a refused file changes nothing, what an accepted file leaves exports and imports back unchanged, and
+// is saved and read back unchanged. Run it with a -max_len of its own: lists are larger than 4 KB.
 
 #include "FuzzFiles.h"
 #include "lorawan/Csv.h"
 #include "lorawan/DeviceCsv.h"
+#include "lorawan/GatewayDocument.h"
 #include "lorawan/RuleCsv.h"
 
 #include <algorithm>
@@ -61,6 +63,15 @@ template <class Import> std::optional<DeviceList> imported(std::string_view text
     return devices;
 }
 
+// The document the import command saves reads back whole, and saved again it is the same document.
+void savedAndReadBack(const DeviceList& devices) {
+    const auto file = fuzz::workFolder() / "LoRaWAN_Gateway.xml";
+    fuzz::require(Save_Configuration(devices, file).ok(), "an imported list saves");
+    DeviceList read;
+    fuzz::require(Load_Configuration(read, file, true).complete(), "a saved list reads back whole");
+    fuzz::require(gatewayDocumentText(read) == fuzz::fileBytes(file), "a saved list reads back unchanged");
+}
+
 void devicesRoundTrip(std::string_view text, bool replace) {
     const auto devices = imported(text, [replace](DeviceList& list, const CsvTable& table) {
         return importDevices(list, table, "list.csv", {rx2ListForBand(Band_EU868), replace});
@@ -74,6 +85,7 @@ void devicesRoundTrip(std::string_view text, bool replace) {
                  });
     fuzz::require(again.has_value(), "an exported device list imports");
     fuzz::require(sameDevicesWithoutRules(*devices, *again), "an exported device list imports unchanged");
+    savedAndReadBack(*devices);
 }
 
 void rulesRoundTrip(std::string_view text) {
@@ -86,6 +98,7 @@ void rulesRoundTrip(std::string_view text) {
     const auto again = imported(exportRules(*devices), importRulesOf);
     fuzz::require(again.has_value(), "an exported rule list imports");
     fuzz::require(sameRules(*devices, *again), "an exported rule list imports unchanged");
+    savedAndReadBack(*devices);
 }
 
 } // namespace

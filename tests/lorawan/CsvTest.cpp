@@ -12,6 +12,7 @@
 namespace velloran {
 namespace {
 
+using namespace std::string_literals;
 using Fields = std::vector<std::string>;
 
 struct Row {
@@ -22,9 +23,13 @@ struct Row {
 };
 
 std::vector<Row> rowsOf(const CsvTable& table) {
-    std::vector<Row> rows{{table.header.line, table.header.fields}};
+    const auto copied = [](const CsvRecord& record) {
+        const auto fields = record.fields();
+        return Fields(fields.begin(), fields.end());
+    };
+    std::vector<Row> rows{{table.header.line, copied(table.header)}};
     for (const CsvRecord& record : table.records)
-        rows.push_back({record.line, record.fields});
+        rows.push_back({record.line, copied(record)});
     return rows;
 }
 
@@ -105,6 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnquotedSeparatorShiftsTheRow",
                     "A;B\n1;2\nname;with;semicolon\n",
                     {msg::CsvTooManyFields, {"devices.csv", 3, 3, 2}}},
+        FailureCase{"ZeroByte", "A;B\n1;x\0y\n"s, {msg::CsvZeroByte, {"devices.csv", 2, 2}}},
+        FailureCase{"ZeroByteOnTheSecondLineOfAQuotedField",
+                    "A;B\n1;2\n3;\"x\r\n\0\"\n"s,
+                    {msg::CsvZeroByte, {"devices.csv", 4, 2}}},
         FailureCase{"OnlyEmptyLines", "\r\n;;\r\n", {msg::CsvNoHeader, {"devices.csv"}}},
         FailureCase{"Empty", "", {msg::CsvNoHeader, {"devices.csv"}}}),
     test::CaseName{});
@@ -115,7 +124,10 @@ TEST(CsvTable, FindsAColumnByAnyOfItsNamesIgnoringCaseAndBlanks) {
     EXPECT_EQ(table.value().column({"dev_eui"}), 1u);
     EXPECT_EQ(table.value().column({"join_eui", "app_eui"}), 2u);
     EXPECT_EQ(table.value().column({"name"}), std::nullopt);
-    const CsvRecord shortRecord{2, {"x"}};
+    const auto shortRows = readCsv("A;B;C\nx\n", "t.csv");
+    ASSERT_TRUE(shortRows);
+    const CsvRecord& shortRecord = shortRows.value().records.at(0);
+    EXPECT_EQ(fieldAt(shortRecord, 0), "x");
     EXPECT_EQ(fieldAt(shortRecord, 2), "");
     EXPECT_EQ(fieldAt(shortRecord, std::nullopt), "");
 }
@@ -128,7 +140,19 @@ TEST(CsvLine, QuotesWhereNeededAndReadsBackTheSameFields) {
     EXPECT_EQ(line, "plain;\"a;b\";\"say \"\"hi\"\"\";\"two\r\nlines\";\" blank\";;x,y\r\n");
     const auto table = readCsv(line, "t.csv");
     ASSERT_TRUE(table);
-    EXPECT_EQ(table.value().header.fields, Fields(fields.begin(), fields.end()));
+    EXPECT_EQ(table.value().header.fields(), fields);
+}
+
+// A cell a spreadsheet would run as a formula goes out behind a ' and comes back without it; a cell
+// that already begins with such guards keeps them all.
+TEST(CsvLine, GuardsCellsThatLookLikeFormulasAndReadsThemBackByteForByte) {
+    const std::vector<std::string_view> fields = {"=1+1", "+33", "-2", "@SUM(A1)", "\tx", "\rx", "'=x",
+                                                  "''-1", "'",   "'a", "a=b",      "1-2", "",    "it's"};
+    const std::string line = csvLine(fields);
+    EXPECT_EQ(line, "'=1+1;'+33;'-2;'@SUM(A1);'\tx;\"'\rx\";''=x;'''-1;';'a;a=b;1-2;;it's\r\n");
+    const auto table = readCsv(line, "t.csv");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table.value().header.fields(), fields);
 }
 
 } // namespace

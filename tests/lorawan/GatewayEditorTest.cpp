@@ -1,21 +1,30 @@
 #include "lorawan/GatewayEditor.h"
 
 #include "GatewayXml.h"
+#include "cli/Commands.h"
 #include "common/MessageNumbers.h"
+#include "common/ProjectLock.h"
+#include "common/SafetyMessages.h"
 #include "common/Utf.h"
 #include "lorawan/GatewayMessageNumbers.h"
 #include "lorawan/ListMessageNumbers.h"
 #include "support/CaseName.h"
+#include "support/CommandRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <deque>
+#include <future>
+#include <optional>
+#include <thread>
 #include <tuple>
 
 namespace velloran {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Answers questions and confirmations from a script (No when it runs out) and records every box.
 class ScriptedQuestions final : public GridQuestions {
@@ -30,8 +39,17 @@ public:
     }
     bool confirm(const std::vector<Failure>& lines) override { return ask(lines); }
     void refuse(const Failure& error) override { refused.push_back(error); }
+    ChangedFileChoice changedElsewhere(const std::vector<Failure>& lines) override {
+        asked.push_back(lines);
+        if (choices.empty())
+            return ChangedFileChoice::GoBack;
+        const auto choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
 
     std::deque<bool> answers;
+    std::deque<ChangedFileChoice> choices;
     std::vector<std::vector<Failure>> asked;
     std::vector<Failure> refused;
 };
@@ -313,6 +331,71 @@ TEST_F(Editor, OkSavesWhatTheTablesHold) {
     EXPECT_EQ(saved[1].DeviceName, "renamed");
     EXPECT_EQ(saved[1].UpLinkRules[0].Mnemonic, "edited");
     EXPECT_EQ(saved[1].UpLinkRules.size(), 2u);
+}
+
+// An import adds a device while the editor is open; OK then asks, and each answer does what it says.
+TEST_F(Editor, OkAfterAnImportAsksAndGoesBackByDefault) {
+    for (const auto choice :
+         {std::optional<ChangedFileChoice>(), std::optional(ChangedFileChoice::GoBack),
+          std::optional(ChangedFileChoice::Reload), std::optional(ChangedFileChoice::Overwrite)}) {
+        openDevices(3);
+        type(DeviceGrid, 0, DeviceName, "edited here");
+        const fs::path list = dir.write(
+            "more.csv",
+            "Enable;DeviceEUI;JoinEUI;DeviceName;ActivationMethod;NetworkSessionKey;ApplicationSessionKey;"
+            "ApplicationKey;DeviceAddress;Class;DiagTimeOut\nY;70B3D57ED00000AA;0000000000000001;imported;"
+            "Activation by Personalization [ABP];000102030405060708090A0B0C0D0E0F;"
+            "F0E0D0C0B0A090807060504030201000;;260100AA;C;60000\n");
+        const auto imported =
+            test::runCommand(cli::runDevices, {"import", dir.path().string(), list.string()});
+        ASSERT_EQ(imported.exitCode, 0) << imported.err;
+        const std::string afterImport = fileText();
+        questions.choices.clear();
+        if (choice)
+            questions.choices.push_back(*choice);
+
+        const bool saved = editor.confirm(questions);
+
+        EXPECT_EQ(questions.asked.back(),
+                  (std::vector<Failure>{
+                      {msg::FileChangedElsewhere, {(dir.path() / "LoRaWAN_Gateway.xml").string()}},
+                      {msg::ChangedFileQuestion, {}}}));
+        EXPECT_EQ(saved, choice == ChangedFileChoice::Overwrite);
+        if (choice == ChangedFileChoice::Overwrite) {
+            EXPECT_NE(fileText().find("edited here"), std::string::npos);
+            EXPECT_EQ(fileText().find("imported"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(fileText(), afterImport);
+        if (choice == ChangedFileChoice::Reload) {
+            EXPECT_EQ(cell(DeviceGrid, 3, DeviceName), "imported");
+            EXPECT_EQ(cell(DeviceGrid, 0, DeviceName), "d1");
+            ASSERT_TRUE(editor.confirm(questions)) << "the reloaded file is the one on disk";
+        } else {
+            EXPECT_EQ(cell(DeviceGrid, 0, DeviceName), "edited here");
+        }
+    }
+}
+
+// Another writer holding the project makes OK fail with its name, and nothing is written.
+TEST_F(Editor, OkWhileAnotherWriterHoldsTheProjectIsRefused) {
+    openDevices(1);
+    type(DeviceGrid, 0, DeviceName, "edited here");
+    const std::string before = fileText();
+    std::promise<void> held, release;
+    std::thread holder([&] {
+        const auto lock = ProjectLock::take(dir.path());
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    EXPECT_FALSE(editor.confirm(questions));
+    release.set_value();
+    holder.join();
+    ASSERT_EQ(questions.refused.size(), 1u);
+    EXPECT_EQ(questions.refused[0].message, msg::ProjectBusyBy);
+    EXPECT_EQ(fileText(), before);
+    EXPECT_TRUE(editor.confirm(questions));
 }
 
 TEST_F(Editor, OkRefusesInvalidRecordsAndWritesNothing) {

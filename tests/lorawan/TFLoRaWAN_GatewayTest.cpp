@@ -1,8 +1,10 @@
 #include "lorawan/gui/TFLoRaWAN_Gateway.h"
 
 #include "GatewayXml.h"
+#include "cli/Commands.h"
 #include "common/ProgramState.h"
 #include "lorawan/GatewayDocument.h"
+#include "support/CommandRun.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
@@ -129,6 +131,40 @@ TEST_F(GatewayWindow, AnEditedDeviceCellIsSavedByOKPressedDirectly) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_EQ(saved()[0].DeviceName, "pump");
+}
+
+// An import from the command line while the window is open: OK asks, going back keeps the import,
+// Reload shows it, and the next OK saves without a question.
+TEST_F(GatewayWindow, OKAfterAnImportAsksAndKeepsTheImportUnlessTheUserOverwritesIt) {
+    writeDocument(test::deviceXml(test::CompleteDevice));
+    open();
+    typeIntoCell(devices(), 0, DeviceName, "edited here");
+    const QString list =
+        listFile("list.csv", DeviceListHeader + deviceListRow("70B3D57ED00000AA", "imported"));
+    const auto imported =
+        test::runCommand(cli::runDevices, {"import", dir.path().string(), list.toStdString()});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+
+    click("Btn_OK");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, "choose");
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(
+        "\"" + QString::fromStdString((dir.path() / "LoRaWAN_Gateway.xml").string()) +
+        "\" was changed on disk after this window read it"))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(window->isVisible()) << "going back is the default";
+    EXPECT_EQ(savedDeviceCount(saved()), 2);
+    EXPECT_EQ(cellText(devices(), 0, DeviceName), "edited here");
+
+    boxes.choices = {0}; // Reload
+    click("Btn_OK");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(cellText(devices(), 1, DeviceName), "imported");
+    EXPECT_NE(cellText(devices(), 0, DeviceName), "edited here");
+    click("Btn_OK");
+    EXPECT_EQ(boxes.shown.size(), 2u) << boxes.texts().join('\n').toStdString();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(savedDeviceCount(saved()), 2);
 }
 
 TEST_F(GatewayWindow, AnotherDeviceRowStoresTheRuleEditsFirst) {

@@ -332,6 +332,27 @@ TEST_F(ParGenWindow, OkWritesTheDocumentAndCloses) {
     EXPECT_EQ(savedText("LoRaWAN_Server_Address"), "router.example.net");
 }
 
+// Another window or program rewrote the document while this one was open: OK asks, and goes back by
+// default; Overwrite then saves what the window shows.
+TEST_F(ParGenWindow, OkAfterTheDocumentChangedOnDiskAsksBeforeOverwritingIt) {
+    writeDocument("<Eth_Conn_Device_Name>first</Eth_Conn_Device_Name>");
+    open();
+    type("E_EthConn_Device_Name", "typed here");
+    writeDocument("<Eth_Conn_Device_Name>written elsewhere</Eth_Conn_Device_Name>");
+    pressOK();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, "choose");
+    EXPECT_TRUE(boxes.shown[0].text.contains("was changed on disk after this window read it"))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(savedText("Eth_Conn_Device_Name"), "written elsewhere");
+
+    boxes.choices = {1}; // Overwrite
+    pressOK();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(savedText("Eth_Conn_Device_Name"), "typed here");
+}
+
 TEST_F(ParGenWindow, UnreadableDocumentIsReportedAndReplacedOnlyWhenConfirmed) {
     std::filesystem::copy_file(Data / "malformed.xml", state.run.ParGen_File);
     const std::string original = test::readFile(state.run.ParGen_File);

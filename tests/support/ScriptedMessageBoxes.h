@@ -13,7 +13,7 @@ namespace velloran::test {
 class ScriptedMessageBoxes final : public MessageBoxes {
 public:
     struct Shown {
-        QString kind; // "error", "warning", "information", "errorList", "question", "confirm"
+        QString kind; // "error", "warning", "information", "errorList", "question", "confirm", "choose"
         QString text;
         QStringList rows; // of an error list
     };
@@ -26,6 +26,15 @@ public:
     }
     bool question(QWidget*, const QString& text) override { return answer("question", text); }
     bool confirm(QWidget*, const QString& text) override { return answer("confirm", text); }
+    // The next scripted button, or the default one.
+    int choose(QWidget*, const QString& text, const QStringList&, int defaultButton) override {
+        shown.push_back({"choose", text, {}});
+        if (choices.empty())
+            return defaultButton;
+        const int choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
 
     void answerNext(bool yes) { answers.push_back(yes); }
     QStringList texts() const {
@@ -37,6 +46,7 @@ public:
 
     std::vector<Shown> shown;
     std::deque<bool> answers;
+    std::deque<int> choices; // for choose: the index of the button pressed
 
 private:
     bool answer(const QString& kind, const QString& text) {

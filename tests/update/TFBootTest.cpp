@@ -5,6 +5,7 @@
 #include "support/CaseName.h"
 #include "support/ScriptedEcho.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/SmallProjectImages.h"
 #include "support/TempDir.h"
 #include "support/UserActions.h"
 #include "text/Messages.h"
@@ -64,8 +65,8 @@ class BootWindow : public ::testing::Test {
 protected:
     BootWindow() {
         dir.write("MASTER/Sim8140.sim", "firmware");
-        dir.write("PROJECTS/Plant/bin/bank1.bin", "1");
-        dir.write("PROJECTS/Plant/bin/bank2.bin", "2");
+        dir.write("PROJECTS/Plant/bin/bank1.bin", test::smallProjectImages().bank1);
+        dir.write("PROJECTS/Plant/bin/bank2.bin", test::smallProjectImages().bank2);
         state.run.Program_Dir = dir.path();
         state.run.Master_Dir = dir.path() / "MASTER";
         state.run.Project_Dir = dir.path() / "PROJECTS" / "Plant";

@@ -2,12 +2,14 @@
 
 #include "cli/Commands.h"
 #include "common/ReliabilityMessages.h"
+#include "common/SafetyMessages.h"
 #include "common/SettingsFile.h"
 #include "common/Workspace.h"
 #include "support/CaseName.h"
 #include "support/CommandRun.h"
 #include "support/FailureText.h"
 #include "support/NativePath.h"
+#include "support/SmallProjectImages.h"
 #include "support/TempDir.h"
 #include "update/UpdateMessages.h"
 #include "update/UpdaterLocation.h"
@@ -15,8 +17,10 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sstream>
 
 namespace velloran::update {
@@ -69,8 +73,11 @@ class UpdateFiles {
 public:
     UpdateFiles() {
         dir.write("MASTER/Sim8140.sim", "firmware");
-        dir.write("PROJECTS/Plant/bin/bank1.bin", "1");
-        dir.write("PROJECTS/Plant/bin/bank2.bin", "2");
+        writeImages("PROJECTS/Plant");
+    }
+    void writeImages(const std::string& project) const {
+        dir.write(project + "/bin/bank1.bin", test::smallProjectImages().bank1);
+        dir.write(project + "/bin/bank2.bin", test::smallProjectImages().bank2);
     }
     fs::path masterDir() const { return dir.path() / "MASTER"; }
     fs::path projectDir() const { return dir.path() / "PROJECTS" / "Plant"; }
@@ -180,6 +187,64 @@ TEST(JobFile, UnwritableJobFileIsAFailure) {
     EXPECT_EQ(written.error().message, msg::WriteOverFolder) << test::englishText(written.error());
 }
 
+struct SentFileCase {
+    std::string name;
+    std::function<void(const UpdateFiles&)> plant;
+    Failure (*expected)(const UpdateFiles&);
+};
+
+class SentFile : public ::testing::TestWithParam<SentFileCase> {};
+
+TEST_P(SentFile, IsRefusedAndNothingIsWritten) {
+    const UpdateFiles files;
+    GetParam().plant(files);
+    const auto written = Compile_XML_Parameter_New_Boot(
+        files.job({"10", "0", "0", "1"}, FirmwareAndConfiguration, true), files.jobFile());
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error(), GetParam().expected(files)) << test::englishText(written.error());
+    EXPECT_FALSE(fs::exists(files.jobFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SentFile,
+    ::testing::Values(
+        SentFileCase{"FirmwareThroughALink",
+                     [](const UpdateFiles& f) {
+                         fs::rename(f.masterDir() / "Sim8140.sim", f.masterDir() / "real.sim");
+                         fs::create_symlink("real.sim", f.masterDir() / "Sim8140.sim");
+                     },
+                     [](const UpdateFiles& f) {
+                         return Failure{msg::SentFileNotRegular, {(f.masterDir() / "Sim8140.sim").string()}};
+                     }},
+        SentFileCase{
+            "FirmwareLargerThan64MiB",
+            [](const UpdateFiles& f) { fs::resize_file(f.masterDir() / "Sim8140.sim", (64 << 20) + 1); },
+            [](const UpdateFiles& f) {
+                return Failure{msg::SentFileTooLarge,
+                               {(f.masterDir() / "Sim8140.sim").string(), (64 << 20) + 1, 64 << 20}};
+            }},
+        SentFileCase{
+            "EmptyImage", [](const UpdateFiles& f) { f.dir.write("PROJECTS/Plant/bin/bank1.bin", ""); },
+            [](const UpdateFiles& f) {
+                return Failure{msg::ImageNotAccepted, {(f.projectDir() / "bin" / "bank1.bin").string()}};
+            }},
+        SentFileCase{
+            "ImageWithABrokenChecksum",
+            [](const UpdateFiles& f) {
+                std::string broken = test::smallProjectImages().bank1;
+                broken[100] = static_cast<char>(broken[100] ^ 1);
+                f.dir.write("PROJECTS/Plant/bin/bank1.bin", broken);
+            },
+            [](const UpdateFiles& f) {
+                return Failure{msg::ImageNotAccepted, {(f.projectDir() / "bin" / "bank1.bin").string()}};
+            }},
+        SentFileCase{
+            "GarbageImage", [](const UpdateFiles& f) { f.dir.write("PROJECTS/Plant/bin/bank2.bin", "2"); },
+            [](const UpdateFiles& f) {
+                return Failure{msg::ImageNotAccepted, {(f.projectDir() / "bin" / "bank2.bin").string()}};
+            }}),
+    test::CaseName{});
+
 // velloran-cli job: the window's job from the command line.
 test::CommandRun job(const cli::Arguments& args) {
     return test::runCommand(cli::runJob, args);
@@ -258,6 +323,8 @@ TEST(JobCommand, RefusesWhatTheWindowWouldNotWrite) {
     const std::string absent = (files.dir.path() / "absent").string();
     const fs::path withoutImages = files.dir.path() / "PROJECTS" / "New";
     fs::create_directory(withoutImages);
+    const fs::path controlCharacter = files.dir.path() / "PROJECTS" / "Line\001Feed";
+    files.writeImages("PROJECTS/Line\001Feed");
     struct Row {
         cli::Arguments args;
         int exitCode;
@@ -273,6 +340,16 @@ TEST(JobCommand, RefusesWhatTheWindowWouldNotWrite) {
         {{project, "--address", "10.0.0.1", "--option", "everything"}, 2, "Usage: velloran-cli job"},
         {{project, absent, "--address", "10.0.0.1"}, 2, "Usage: velloran-cli job"},
         {{project, "--address"}, 2, "Usage: velloran-cli job"},
+        {{project, "--address", "10.0.0.1", "--output", project + "/bin/bank2.bin"},
+         1,
+         "bank2.bin\": it is one of the project's own files"},
+        {{project, "--address", "10.0.0.1", "--output", project + "/../Plant/ParGen.xml"},
+         1,
+         "ParGen.xml\": it is one of the project's own files"},
+        {{controlCharacter.string(), "--address", "10.0.0.1", "--option", "configuration", "--output",
+          output},
+         1,
+         "holds a character the job file cannot carry"},
     };
     for (const auto& row : rows) {
         const test::CommandRun run = job(row.args);
@@ -281,6 +358,26 @@ TEST(JobCommand, RefusesWhatTheWindowWouldNotWrite) {
         EXPECT_EQ(run.out, "");
     }
     EXPECT_FALSE(fs::exists(output));
+    EXPECT_EQ(readFile(files.projectDir() / "bin" / "bank2.bin"), test::smallProjectImages().bank2);
+}
+
+TEST(JobCommand, WarnsWhenTheImagesAreOlderThanADocument) {
+    const UpdateFiles files;
+    const fs::path document =
+        files.dir.write("PROJECTS/Plant/LoRaWAN_Gateway.xml", "edited after the compile");
+    fs::last_write_time(document, fs::last_write_time(files.projectDir() / "bin" / "bank1.bin") +
+                                      std::chrono::seconds(5));
+    const std::string output = (files.dir.path() / "job.xml").string();
+    const test::CommandRun run = job({files.projectDir().string(), "--address", "10.0.0.1", "--option",
+                                      "configuration", "--output", output});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // the first line: a later one may say where the updater is missing
+    EXPECT_TRUE(run.err.starts_with("velloran-cli: Warning: \"" +
+                                    (files.projectDir() / "bin" / "bank1.bin").string() +
+                                    "\" is older than \"" + document.string() +
+                                    "\"; compile the project to send what the documents say now\n"))
+        << run.err;
+    EXPECT_TRUE(fs::exists(output));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The configurator's program entry: creates every window once, main window first, and runs the
 // event loop until the main window closes.
 
+#include "app/gui/ProgramApplication.h"
 #include "app/gui/TFAbout.h"
 #include "app/gui/TFNew_Project.h"
 #include "app/gui/TFOpenConf.h"
@@ -18,7 +19,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    velloran::ProgramApplication app(argc, argv);
     // The name titles the message boxes. It is the application name, not the display name: the window
     // systems' platform plugins append a display name to every window title ("Set Communication —
     // Velloran"), and each window's title reads exactly its own text.
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     Messages messages;
     QtMessageBoxes boxes;
     QtFileDialogs files;
+    app.reportFailuresWith(messages, boxes);
     // the update window's helpers outlive the windows, which are destroyed with the main window
     const auto echo = update::systemEchoClient();
     update::SteadyPacer pacer;

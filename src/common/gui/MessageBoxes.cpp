@@ -1,6 +1,8 @@
 #include "common/gui/MessageBoxes.h"
 
+#include "common/SafetyMessages.h"
 #include "common/gui/FormRows.h"
+#include "common/gui/FormTexts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -9,7 +11,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStyle>
+
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace velloran {
 
@@ -54,6 +61,33 @@ bool QtMessageBoxes::question(QWidget* parent, const QString& text) {
 bool QtMessageBoxes::confirm(QWidget* parent, const QString& text) {
     return QMessageBox::warning(parent, QApplication::applicationDisplayName(), text,
                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+int QtMessageBoxes::choose(QWidget* parent, const QString& text, const QStringList& buttons,
+                           int defaultButton) {
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text, QMessageBox::NoButton,
+                    parent);
+    std::vector<QAbstractButton*> added;
+    for (const QString& caption : buttons)
+        added.push_back(box.addButton(caption, QMessageBox::ActionRole));
+    box.setDefaultButton(static_cast<QPushButton*>(added.at(static_cast<std::size_t>(defaultButton))));
+    box.setEscapeButton(added.at(static_cast<std::size_t>(defaultButton)));
+    box.exec();
+    const auto pressed = std::ranges::find(added, box.clickedButton());
+    return pressed == added.end() ? defaultButton : static_cast<int>(pressed - added.begin());
+}
+
+ChangedFileChoice askAboutChangedFile(MessageBoxes& boxes, QWidget* parent, const Messages& messages,
+                                      const QString& text) {
+    constexpr std::array Choices = {ChangedFileChoice::Reload, ChangedFileChoice::Overwrite,
+                                    ChangedFileChoice::GoBack};
+    const QStringList buttons = {messageText(messages, msg::ChangedFileReload),
+                                 messageText(messages, msg::ChangedFileOverwrite),
+                                 messageText(messages, msg::ChangedFileGoBack)};
+    const int pressed = boxes.choose(parent, text, buttons, static_cast<int>(Choices.size()) - 1);
+    return pressed >= 0 && pressed < static_cast<int>(Choices.size())
+               ? Choices[static_cast<std::size_t>(pressed)]
+               : ChangedFileChoice::GoBack;
 }
 
 } // namespace velloran

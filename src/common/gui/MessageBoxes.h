@@ -1,11 +1,15 @@
 #pragma once
 
+#include "common/FileStamp.h"
+
 #include <QString>
 #include <QStringList>
 
 class QWidget;
 
 namespace velloran {
+
+class Messages;
 
 // Every message box of the program goes through this interface, so that tests can answer the
 // questions and record what was shown. Titles and button captions come from the toolkit.
@@ -26,6 +30,10 @@ public:
     virtual bool question(QWidget* parent, const QString& text) = 0;
     // OK and Cancel; true for OK. For confirming an action that replaces a file.
     virtual bool confirm(QWidget* parent, const QString& text) = 0;
+    // Warning icon and buttons of the caller's; the index of the one pressed. Enter and Escape press
+    // `defaultButton`.
+    virtual int choose(QWidget* parent, const QString& text, const QStringList& buttons,
+                       int defaultButton) = 0;
 };
 
 class QtMessageBoxes final : public MessageBoxes {
@@ -36,6 +44,12 @@ public:
     void errorList(QWidget* parent, const QString& text, const QStringList& rows) override;
     bool question(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& text) override;
+    int choose(QWidget* parent, const QString& text, const QStringList& buttons, int defaultButton) override;
 };
+
+// Asks what to do about a window's file that changed on disk since the window read it: Reload,
+// Overwrite or Go back, which loses nothing and is the default.
+ChangedFileChoice askAboutChangedFile(MessageBoxes& boxes, QWidget* parent, const Messages& messages,
+                                      const QString& text);
 
 } // namespace velloran

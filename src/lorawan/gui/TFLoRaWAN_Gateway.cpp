@@ -72,6 +72,9 @@ public:
         return boxes_.confirm(window_, lines(messages_, question));
     }
     void refuse(const Failure& error) override { boxes_.error(window_, text(messages_, error)); }
+    ChangedFileChoice changedElsewhere(const std::vector<Failure>& question) override {
+        return askAboutChangedFile(boxes_, window_, messages_, lines(messages_, question));
+    }
 
 private:
     QWidget* window_;

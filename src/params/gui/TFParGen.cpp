@@ -2,6 +2,9 @@
 
 #include "common/MessageNumbers.h"
 #include "common/ProgramState.h"
+#include "common/ProjectLock.h"
+#include "common/SafetyMessages.h"
+#include "common/Utf.h"
 #include "common/gui/FormRows.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"
@@ -345,6 +348,8 @@ void TFParGen::showEvent(QShowEvent* event) {
 
 // Every showing starts from the document on disk; what load sets does not count as a change.
 void TFParGen::FormShow() {
+    // taken first: a change between the two reads is seen as a change, never missed
+    loaded_ = FileStamp::of(state_.run.ParGen_File);
     const auto loaded = loadParGen(state_.run.ParGen_File);
     record_ = loaded.record;
     fileUnreadable_ = loaded.parseError.has_value();
@@ -374,11 +379,32 @@ void TFParGen::Btn_OKClick() {
         accept();
 }
 
+// Under the project's lock; a document changed on disk since the window read it is overwritten only
+// when the user says so, and a reload shows it as it is now.
 bool TFParGen::saveRecord() {
-    const auto saved = saveParGen(record_, state_.run.ParGen_File);
-    if (!saved)
+    const auto& file = state_.run.ParGen_File;
+    const auto lock = ProjectLock::take(file.parent_path());
+    if (!lock) {
+        boxes_.error(this, failureText(messages_, lock.error()));
+        return false;
+    }
+    if (FileStamp::of(file) != loaded_) {
+        const auto choice =
+            askAboutChangedFile(boxes_, this, messages_,
+                                failureText(messages_, {msg::FileChangedElsewhere, {pathToUtf8(file)}}) +
+                                    '\n' + messageText(messages_, msg::ChangedFileQuestion));
+        if (choice == ChangedFileChoice::Reload)
+            FormShow();
+        if (choice != ChangedFileChoice::Overwrite)
+            return false;
+    }
+    const auto saved = saveParGen(record_, file);
+    if (!saved) {
         boxes_.error(this, failureText(messages_, saved.error()));
-    return saved.ok();
+        return false;
+    }
+    loaded_ = FileStamp::of(file);
+    return true;
 }
 
 // Closing by the title bar goes straight to reject(): no question, nothing saved.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FileStamp.h"
 #include "common/gui/FormRows.h"
 #include "common/gui/FormTexts.h"
 #include "params/ParGenRecord.h"
@@ -81,6 +82,7 @@ private:
     ParGenRecord record_;
     bool changed_ = false;
     bool fileUnreadable_ = false; // the document on disk did not parse when the window opened
+    FileStamp loaded_;            // of the document as the window last read or saved it
     FormTexts texts_;
     FormRows rows_;
     TitlePanel* title_ = nullptr;
