@@ -10,6 +10,7 @@
 #include "common/gui/FileDialogs.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/StartProgram.h"
+#include "common/gui/WindowLook.h"
 #include "lorawan/gui/TFLoRaWAN_Gateway.h"
 #include "params/gui/TFParGen.h"
 #include "text/Messages.h"
@@ -24,10 +25,11 @@ int main(int argc, char** argv) {
     // Velloran"), and each window's title reads exactly its own text.
     QApplication::setApplicationName("Velloran");
     using namespace velloran;
+    paintEveryWindow();
 
     ProgramState state;
     Messages messages;
-    QtMessageBoxes boxes;
+    QtMessageBoxes boxes(messages);
     QtFileDialogs files;
     // the update window's helpers outlive the windows, which are destroyed with the main window
     const auto echo = update::systemEchoClient();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +9,8 @@ class QWidget;
 namespace velloran {
 
 // Every message box of the program goes through this interface, so that tests can answer the
-// questions and record what was shown. Titles and button captions come from the toolkit.
+// questions and record what was shown. Titles come from the toolkit, button captions from the
+// message table, so that they speak the chosen language.
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
@@ -28,14 +30,25 @@ public:
     virtual bool confirm(QWidget* parent, const QString& text) = 0;
 };
 
+class Messages;
+
 class QtMessageBoxes final : public MessageBoxes {
 public:
+    // `messages` is read at each box, so a language chosen later is the one shown.
+    explicit QtMessageBoxes(const Messages& messages) : messages_(messages) {}
+
     void error(QWidget* parent, const QString& text) override;
     void warning(QWidget* parent, const QString& text) override;
     void information(QWidget* parent, const QString& text) override;
     void errorList(QWidget* parent, const QString& text, const QStringList& rows) override;
     bool question(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& text) override;
+
+private:
+    QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                     QMessageBox::StandardButtons buttons);
+
+    const Messages& messages_;
 };
 
 } // namespace velloran

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
@@ -176,7 +177,6 @@ QWidget* TFLoRaWAN_Gateway::buildDevicePanel() {
     texts_.caption(label, 5414);
     layout->addWidget(label);
     GatewayTableView* devices = buildTable(DeviceGrid, "ASG_LoRaWAN_Device_List");
-    devices->setItemDelegate(new CellListDelegate(editor_, devices));
     connect(devices->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TFLoRaWAN_Gateway::deviceRowChanged);
     layout->addWidget(devices, 1);
@@ -209,13 +209,12 @@ GatewayTableView* TFLoRaWAN_Gateway::buildTable(GridId grid, const char* name) {
     auto* model = new GatewayTableModel(editor_, grid, messages_, this);
     auto* view = named<GatewayTableView>(name);
     view->setModel(model);
+    view->setItemDelegate(new CellListDelegate(editor_, view));
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(RowHeight);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    for (int column = 0; column < model->columnCount(); ++column)
-        view->setColumnWidth(column, model->columnWidth(column));
     view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     models_[grid] = model;
     views_[grid] = view;
@@ -264,6 +263,7 @@ QWidget* TFLoRaWAN_Gateway::buildButtons() {
     }
     layout->addStretch(1);
     auto [ok, cancel, del, ins, copy, paste] = buttons;
+    okButton_ = ok;
     connect(ok, &QPushButton::clicked, this, &TFLoRaWAN_Gateway::Btn_OKClick);
     connect(cancel, &QPushButton::clicked, this, &TFLoRaWAN_Gateway::reject);
     connect(del, &QPushButton::clicked, this, [this, del] { rowButton(del, &GatewayEditor::deleteRow); });
@@ -286,6 +286,8 @@ void TFLoRaWAN_Gateway::Set_Lang() {
     tabs_->setTabText(1, messageText(messages_, 5417));
     for (auto* model : models_)
         emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
+    for (auto* view : views_)
+        view->fitColumns();
     for (const ListMenuItem& item : ListMenu)
         listMenu_->findChild<QAction*>(QString::fromLatin1(item.name))
             ->setText(messageText(messages_, item.caption));
@@ -303,8 +305,10 @@ void TFLoRaWAN_Gateway::FormShow() {
     applyTableOptions();
     refreshTables();
     showDeviceRow(0);
-    for (auto* view : views_)
+    for (auto* view : views_) {
+        view->horizontalScrollBar()->setValue(0); // the row numbers in sight
         view->setCurrentIndex(view->model()->index(0, 1));
+    }
     if (!load.complete())
         QTimer::singleShot(0, this, [this, load] { reportLoad(load); });
 }
@@ -326,6 +330,19 @@ void TFLoRaWAN_Gateway::layOutByMode() {
     tabs_->addTab(sheets_[gateway ? 1 : 0], QString());
     tabs_->setCurrentIndex(0);
     Set_Lang();
+    setKeyboardOrder();
+}
+
+// The sheets move into the tabs after the buttons were made: the device table, the tabs, the rule
+// tables in the order of their tabs, then the buttons.
+void TFLoRaWAN_Gateway::setKeyboardOrder() {
+    const auto tableOn = [this](int tab) {
+        return views_[tabs_->widget(tab) == sheets_[0] ? UplinkGrid : DownlinkGrid];
+    };
+    QWidget::setTabOrder(views_[DeviceGrid], tabs_->tabBar());
+    QWidget::setTabOrder(tabs_->tabBar(), tableOn(0));
+    QWidget::setTabOrder(tableOn(0), tableOn(1));
+    QWidget::setTabOrder(tableOn(1), okButton_);
 }
 
 void TFLoRaWAN_Gateway::applyTableOptions() {

@@ -52,6 +52,7 @@ private:
     GatewayTableView* buildTable(GridId grid, const char* name);
     void buildListMenu();
     void layOutByMode();
+    void setKeyboardOrder();
     void applyTableOptions();
     void reportLoad(const GatewayLoad& load);
 
@@ -86,6 +87,7 @@ private:
     QWidget* devicePanel_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QTabWidget* tabs_ = nullptr;
+    QPushButton* okButton_ = nullptr;
     QMenu* listMenu_ = nullptr;
     TFData_Area_Map* mapWindow_ = nullptr;
     std::array<QWidget*, 2> sheets_{}; // uplink, downlink

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace velloran::msg {
+
+// Entries that only the windows show: the answers of table cells, the standard buttons of the
+// message boxes and the update window's report of the updater (2900-2949). The English texts stand
+// in English.lng under the same numbers.
+inline constexpr int SessionKeysFromJoin = 2900; // a session key cell of an OTAA device
+inline constexpr int AppKeyOnlyForOTAA = 2901;   // the application key cell of an ABP device
+// the message boxes' buttons
+inline constexpr int ButtonOK = 2910;
+inline constexpr int ButtonCancel = 2911;
+inline constexpr int ButtonYes = 2912;
+inline constexpr int ButtonNo = 2913;
+} // namespace velloran::msg
