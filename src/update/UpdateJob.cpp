@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <system_error>
@@ -140,12 +141,24 @@ std::string jobDocument(const UpdateJob& job) {
     return xmlText(document);
 }
 
+int offeredOption(int chosen, const fs::path& masterDir) {
+    const auto& targets = operationsOf(chosen);
+    const bool sendsFirmware = std::find(targets.begin(), targets.end(), FirmwareFile) != targets.end();
+    UpdateJob fresh;
+    fresh.masterDir = masterDir;
+    std::error_code error;
+    if (sendsFirmware && !fs::is_regular_file(fileOf(fresh, FirmwareFile), error))
+        return Configuration;
+    return chosen;
+}
+
 Result<void> Compile_XML_Parameter_New_Boot(const UpdateJob& job, const fs::path& jobFile) {
     for (Target target : operationsOf(job.option)) {
         const fs::path file = fileOf(job, target);
         std::error_code error;
         if (!fs::is_regular_file(file, error))
-            return Failure{msg::UpdateFileMissing, {absoluteText(file)}};
+            return Failure{target == FirmwareFile ? msg::FirmwareMissing : msg::UpdateFileMissing,
+                           {absoluteText(file)}};
     }
     return writeFileAtomically(jobFile, jobDocument(job));
 }

@@ -17,5 +17,8 @@ inline constexpr int IcmpServiceUnavailable = 2305; // the system's reason (Wind
 inline constexpr int UpdaterNotStarted = 2306;      // the updater's path
 inline constexpr int LookingForDevice = 2307;       // the address pinged
 inline constexpr int UpdateRunning = 2308;
+// entries of the windows' block (2900-2949)
+inline constexpr int FirmwareMissing = 2920; // the firmware file; names "Configuration" as the way out
+inline constexpr int UpdaterMissing = 2921;  // the updater's path
 
 } // namespace velloran::msg

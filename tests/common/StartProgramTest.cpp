@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -58,6 +61,23 @@ TEST_F(StartProgram, WaitsForTheProgramToEnd) {
     EXPECT_TRUE(run(starter, "sleep 0.3", waited).ok());
     EXPECT_GE(waited, 250);
     EXPECT_LT(waited, 5000);
+}
+
+// A key pressed while the program runs, Escape above all, is not acted on when it has ended.
+TEST_F(StartProgram, KeysPressedWhileWaitingAreDropped) {
+    QLineEdit edit;
+    edit.show();
+    QTimer::singleShot(50ms, &edit, [&edit] {
+        QTest::keyClicks(&edit, "typed");
+        QTest::keyClick(&edit, Qt::Key_Escape);
+    });
+    ProcessStarter starter(10s);
+    qint64 waited = 0;
+    EXPECT_TRUE(run(starter, "sleep 0.3", waited).ok());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit.text(), "");
+    QTest::keyClicks(&edit, "after");
+    EXPECT_EQ(edit.text(), "after") << "the keys work again";
 }
 
 TEST_F(StartProgram, ReturnsAtTheLimitWhileTheProgramRunsOn) {

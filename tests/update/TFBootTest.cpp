@@ -66,6 +66,7 @@ protected:
         dir.write("MASTER/Sim8140.sim", "firmware");
         dir.write("PROJECTS/Plant/bin/bank1.bin", "1");
         dir.write("PROJECTS/Plant/bin/bank2.bin", "2");
+        dir.write(update::UpdaterProgramName, "");
         state.run.Program_Dir = dir.path();
         state.run.Master_Dir = dir.path() / "MASTER";
         state.run.Project_Dir = dir.path() / "PROJECTS" / "Plant";
@@ -278,6 +279,7 @@ class UpdaterLaunch : public BootWindow {
 protected:
     UpdaterLaunch() {
         starter = std::make_unique<ProcessStarter>(300ms);
+        fs::remove(dir.path() / update::UpdaterProgramName);
         fs::create_symlink(FAKE_UPDATER, dir.path() / update::UpdaterProgramName);
     }
     ~UpdaterLaunch() override {
@@ -304,6 +306,30 @@ TEST_F(UpdaterLaunch, AtTheBoundTheWindowAnswersAgainWhileTheUpdaterRunsOn) {
     EXPECT_GE(timer.elapsed(), 300);
     EXPECT_TRUE(fs::exists(dir.path() / "updater-ran.xml"));
     EXPECT_FALSE(fs::exists(dir.path() / "updater-ended"));
+}
+
+TEST_F(BootWindow, AMissingUpdaterIsNamedBeforeAnythingIsWritten) {
+    fs::remove(dir.path() / update::UpdaterProgramName);
+    open();
+    pressUpdate();
+    const std::string updater = (dir.path() / update::UpdaterProgramName).string();
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QString::fromStdString("The updater \"" + updater +
+                                                 "\" does not exist, so nothing was sent. Install "
+                                                 "it there, then start the update again.")});
+    EXPECT_FALSE(fs::exists(jobFile()));
+    EXPECT_TRUE(static_cast<RecordingStarter*>(starter.get())->started.isEmpty());
+}
+
+// A fresh workspace's MASTER is empty: the first update sends the configuration.
+TEST_F(BootWindow, WithoutFirmwareTheConfigurationIsOffered) {
+    fs::remove(state.run.Master_Dir / "Sim8140.sim");
+    open();
+    EXPECT_EQ(child<QComboBox>("CB_Update_Options")->currentIndex(), update::Configuration);
+    typeAddress({"127", "0", "0", "1"});
+    pressUpdate();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("\n").toStdString();
+    EXPECT_EQ(static_cast<RecordingStarter*>(starter.get())->started.size(), 1);
 }
 
 TEST_F(BootWindow, AnUpdaterThatCannotStartIsNamed) {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QProcess>
 #include <QThread>
 
@@ -32,6 +33,32 @@ bool processRunning(qint64 pid) {
 #endif
 }
 
+bool isInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Drops the user's input for as long as it lives.
+class InputDropper final : public QObject {
+public:
+    InputDropper() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputDropper() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override { return isInput(event->type()); }
+};
+
 } // namespace
 
 Result<void> ProcessStarter::Start_Program(const QString& NomeSW, const QString& Parameter, bool hidden) {
@@ -54,8 +81,9 @@ Result<void> ProcessStarter::Start_Program(const QString& NomeSW, const QString&
         return Failure{msg::CannotStart, {NomeSW.toStdString(), process.errorString().toStdString()}};
     QElapsedTimer elapsed;
     elapsed.start();
+    const InputDropper dropped;
     while (processRunning(pid) && elapsed.elapsed() < limit_.count()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents();
         QThread::msleep(10);
     }
     return {};

@@ -22,6 +22,9 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <filesystem>
+#include <system_error>
+
 namespace velloran {
 namespace {
 
@@ -128,6 +131,8 @@ QWidget* TFBoot::buildButtonPanel() {
     auto* row = panelRow(panel, ButtonsHeight);
     row->setContentsMargins(16, 6, 12, 6);
     L_Status = named<QLabel>("L_Status", panel);
+    // a long status takes a second line rather than the buttons' room
+    L_Status->setWordWrap(true);
     row->addWidget(L_Status, 1);
     Btn_Cancel = named<QPushButton>("Btn_Cancel", panel);
     Btn_Update = named<QPushButton>("Btn_Update", panel);
@@ -167,7 +172,8 @@ void TFBoot::FormShow() {
     if (const auto boxes = update::Split_IP_Address(state_.settings.IP_Address))
         for (std::size_t i = 0; i < E_IP.size(); ++i)
             E_IP[i]->setText(QString::fromStdString((*boxes)[i]));
-    CB_Update_Options->setCurrentIndex(state_.run.Update_Option);
+    CB_Update_Options->setCurrentIndex(
+        update::offeredOption(state_.run.Update_Option, state_.run.Master_Dir));
     CB_Update_Option_Read_Back->setChecked(state_.run.Update_Read_Back);
     if (!looking_)
         showStatus({});
@@ -242,10 +248,13 @@ void TFBoot::startUpdate(const update::UpdateJob& job) {
     state_.run.Update_Option = job.option;
     state_.run.Update_Read_Back = job.readBack;
     const auto& programDir = state_.run.Program_Dir;
+    const auto updater = programDir / update::UpdaterProgramName;
+    // a job nobody would read is not written
+    if (std::error_code error; !std::filesystem::is_regular_file(updater, error))
+        return showFailure(Failure{msg::UpdaterMissing, {pathToUtf8(updater)}});
     if (const auto written = update::Compile_XML_Parameter_New_Boot(job, programDir / update::JobFileName);
         !written)
         return showFailure(written.error());
-    const auto updater = programDir / update::UpdaterProgramName;
     Btn_Update->setEnabled(false);
     showStatus(messageText(messages_, msg::UpdateRunning));
     const bool started =
@@ -258,6 +267,7 @@ void TFBoot::startUpdate(const update::UpdateJob& job) {
 
 void TFBoot::showStatus(const QString& text) {
     L_Status->setText(text);
+    L_Status->setToolTip(text);
 }
 
 void TFBoot::showFailure(const Failure& failure) {
