@@ -9,8 +9,9 @@
 namespace velloran {
 
 // Starts a program and waits for its end, for at most `limit`. While it waits the windows keep
-// repainting but take no input: keys and clicks given meanwhile are dropped, not acted on afterwards. A program that cannot be started is a failure, returned at once; a
-// program still running at the limit is left running, and that is success.
+// repainting but take no input: keys and clicks given meanwhile are dropped, not acted on afterwards. A
+// program that cannot be started is a failure, returned at once; a program still running at the limit is left
+// running, and that is success.
 class ProgramStarter {
 public:
     virtual ~ProgramStarter() = default;
