@@ -31,7 +31,7 @@ namespace {
 
 class NoProgram final : public ProgramStarter {
 public:
-    Result<void> Start_Program(const QString&, const QString&, bool) override { return {}; }
+    Result<ProgramEnd> Start_Program(const QString&, const QString&, bool) override { return ProgramEnd{}; }
 };
 
 // A text cut by the program on purpose ends in an ellipsis and is shown whole in the tool tip.

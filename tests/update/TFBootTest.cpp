@@ -37,11 +37,11 @@ using namespace std::chrono_literals;
 // Records the programs it was asked to start instead of starting them.
 class RecordingStarter final : public ProgramStarter {
 public:
-    Result<void> Start_Program(const QString& NomeSW, const QString& Parameter, bool hidden) override {
+    Result<ProgramEnd> Start_Program(const QString& NomeSW, const QString& Parameter, bool hidden) override {
         started.push_back(NomeSW);
         EXPECT_TRUE(Parameter.isEmpty());
         EXPECT_FALSE(hidden);
-        return {};
+        return ProgramEnd{};
     }
     QStringList started;
 };
@@ -165,7 +165,7 @@ TEST_F(BootWindow, AnsweredWritesTheJobStoresTheChoicesAndStartsTheUpdater) {
     test::toggle(child<QCheckBox>("CB_Update_Option_Read_Back"));
     pressUpdate();
 
-    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("\n").toStdString();
+    EXPECT_EQ(boxes.texts(), QStringList{"The updater finished without error (exit status 0)."});
     EXPECT_EQ(echo.hosts, (std::vector<std::string>{"127.0.0.1", "127.0.0.1"}));
     EXPECT_EQ(window->ping_res, update::Answered);
     EXPECT_EQ(state.settings.IP_Address, "127.0.0.1");
@@ -292,9 +292,24 @@ protected:
 TEST_F(UpdaterLaunch, TheUpdaterReadsTheJobAndTheWindowWaitsForIt) {
     open();
     pressUpdate();
-    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("\n").toStdString();
     EXPECT_TRUE(fs::exists(dir.path() / "updater-ended")) << "the window waited for its end";
     EXPECT_EQ(test::readFile(dir.path() / "updater-ran.xml"), test::readFile(jobFile()));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, "information");
+    EXPECT_EQ(boxes.shown[0].text, QString("The updater finished without error (exit status 0).\n\nIts last "
+                                           "lines:\njob read: %1 bytes\nupdate done")
+                                       .arg(fs::file_size(jobFile())));
+}
+
+TEST_F(UpdaterLaunch, AFailingUpdaterIsReportedWithItsExitStatus) {
+    dir.write("exit-status", "4");
+    open();
+    pressUpdate();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, "error");
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(
+        "The updater ended with exit status 4: the device may not have been updated.\n\nIts last lines:\n"))
+        << boxes.shown[0].text.toStdString();
 }
 
 TEST_F(UpdaterLaunch, AtTheBoundTheWindowAnswersAgainWhileTheUpdaterRunsOn) {
@@ -328,7 +343,7 @@ TEST_F(BootWindow, WithoutFirmwareTheConfigurationIsOffered) {
     EXPECT_EQ(child<QComboBox>("CB_Update_Options")->currentIndex(), update::Configuration);
     typeAddress({"127", "0", "0", "1"});
     pressUpdate();
-    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("\n").toStdString();
+    EXPECT_EQ(boxes.texts(), QStringList{"The updater finished without error (exit status 0)."});
     EXPECT_EQ(static_cast<RecordingStarter*>(starter.get())->started.size(), 1);
 }
 

@@ -257,12 +257,29 @@ void TFBoot::startUpdate(const update::UpdateJob& job) {
         return showFailure(written.error());
     Btn_Update->setEnabled(false);
     showStatus(messageText(messages_, msg::UpdateRunning));
-    const bool started =
-        starter_.Start_Program(QString::fromStdU16String(updater.u16string()), QString(), false).ok();
+    const auto run = starter_.Start_Program(QString::fromStdU16String(updater.u16string()), QString(), false);
     showStatus({});
     Btn_Update->setEnabled(true);
-    if (!started)
-        showFailure(Failure{msg::UpdaterNotStarted, {pathToUtf8(updater)}});
+    if (!run)
+        return showFailure(Failure{msg::UpdaterNotStarted, {pathToUtf8(updater)}});
+    reportRun(run.value());
+}
+
+// The updater's end as it told it: its exit status and the last lines it printed.
+void TFBoot::reportRun(const ProgramEnd& end) {
+    const bool succeeded = end.ended && !end.crashed && end.exitCode == 0;
+    QString text = !end.ended    ? messageText(messages_, msg::UpdaterRunsOn)
+                   : end.crashed ? messageText(messages_, msg::UpdaterCrashed)
+                   : succeeded   ? messageText(messages_, msg::UpdaterSucceeded)
+                                 : QString::fromStdString(messages_.format(
+                                       Failure{msg::UpdaterFailed, {static_cast<std::int64_t>(end.exitCode)}}));
+    if (!end.lastLines.isEmpty())
+        text += QStringLiteral("\n\n") + messageText(messages_, msg::UpdaterLastLines) + '\n' +
+                end.lastLines.join('\n');
+    if (succeeded || !end.ended)
+        boxes_.information(this, text);
+    else
+        boxes_.error(this, text);
 }
 
 void TFBoot::showStatus(const QString& text) {
