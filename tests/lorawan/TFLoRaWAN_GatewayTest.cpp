@@ -500,7 +500,13 @@ TEST_F(GatewayWindow, TheMapShowsUnsavedRulesWithTheOverlapsMarked) {
 }
 
 TEST_F(GatewayWindow, ShowsTheLayoutAndTexts) {
+    writeDocument(test::deviceXml(test::CompleteDevice));
     open();
+    for (int column : {DeviceEUIColumn, NetSessKeyColumn}) {
+        const QString text = cellText(devices(), 0, column);
+        EXPECT_GT(devices()->columnWidth(column), devices()->fontMetrics().horizontalAdvance(text))
+            << "a whole " << text.toStdString();
+    }
     EXPECT_EQ(window->windowTitle(), "LoRaWAN Gateway Access");
     EXPECT_EQ(window->size(), QSize(1150, 660));
     EXPECT_EQ(devices()->model()->rowCount(), 1000);

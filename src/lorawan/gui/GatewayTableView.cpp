@@ -166,15 +166,25 @@ void GatewayTableView::restoreValueBeforeEdit() {
         model()->setData(editedCell_, valueBeforeEdit_, Qt::EditRole);
 }
 
+// The widest text of a column by the font's advances, then the width the item delegate asks for it:
+// asking the delegate for every cell would take too long on full tables.
 void GatewayTableView::fitColumns() {
     const auto* table = qobject_cast<const GatewayTableModel*>(model());
     if (!table)
         return;
     for (int column = 0; column < table->columnCount(); ++column) {
-        int width = std::max(table->columnWidth(column), horizontalHeader()->sectionSizeHint(column));
-        for (int row = 0; row < table->rowCount(); ++row)
-            width = std::max(width, textWidth(table->index(row, column)));
-        setColumnWidth(column, width);
+        QModelIndex widest;
+        int widestAdvance = 0;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QModelIndex cell = table->index(row, column);
+            if (const int advance = fontMetrics().horizontalAdvance(cell.data().toString());
+                advance > widestAdvance) {
+                widest = cell;
+                widestAdvance = advance;
+            }
+        }
+        setColumnWidth(column, std::max({table->columnWidth(column),
+                                         horizontalHeader()->sectionSizeHint(column), textWidth(widest)}));
     }
 }
 
@@ -188,15 +198,13 @@ void GatewayTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex
             setColumnWidth(column, width);
 }
 
-// The width a cell's text needs, with the margins the item delegate draws around it.
+// The width the item delegate needs to draw a text cell whole, with the grid line.
 int GatewayTableView::textWidth(const QModelIndex& index) const {
-    if (index.data(Qt::CheckStateRole).isValid())
+    if (!index.isValid() || index.data(Qt::CheckStateRole).isValid() || index.data().toString().isEmpty())
         return 0;
-    const QString text = index.data(Qt::DisplayRole).toString();
-    if (text.isEmpty())
-        return 0;
-    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    return fontMetrics().horizontalAdvance(text) + 2 * margin + showGrid();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return itemDelegateForIndex(index)->sizeHint(option, index).width() + showGrid();
 }
 
 void GatewayTableView::moveToNextCell() {
