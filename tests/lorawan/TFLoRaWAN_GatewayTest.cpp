@@ -185,6 +185,14 @@ TEST_F(GatewayWindow, TypingRightAfterAClickOnTheCurrentCellKeepsEveryCharacter)
     }
 }
 
+TEST_F(GatewayWindow, ATypedValueWiderThanItsColumnWidensIt) {
+    open();
+    typeIntoCell(devices(), 0, DeviceEUIColumn, "FEDCBA9876543211");
+    press(Qt::Key_Return);
+    const int needed = devices()->fontMetrics().horizontalAdvance("FEDCBA9876543211");
+    EXPECT_GT(devices()->columnWidth(DeviceEUIColumn), needed);
+}
+
 TEST_F(GatewayWindow, F2EditsDeleteClearsAndEscapeTakesTheEditBack) {
     writeDocument(test::deviceXml(test::with(test::CompleteDevice, "DeviceName", "pump")));
     open();

@@ -198,13 +198,14 @@ void GatewayTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex
             setColumnWidth(column, width);
 }
 
-// The width the item delegate needs to draw a text cell whole, with the grid line.
+// The width the item delegate needs to draw a text cell whole, with the grid line, and a pixel for the
+// fraction the size hint drops where the font's advances are not whole pixels.
 int GatewayTableView::textWidth(const QModelIndex& index) const {
     if (!index.isValid() || index.data(Qt::CheckStateRole).isValid() || index.data().toString().isEmpty())
         return 0;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    return itemDelegateForIndex(index)->sizeHint(option, index).width() + showGrid();
+    return itemDelegateForIndex(index)->sizeHint(option, index).width() + showGrid() + 1;
 }
 
 void GatewayTableView::moveToNextCell() {
