@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -416,6 +417,19 @@ TEST_F(GatewayWindow, ImportedDevicesAreShownAndSavedOnlyByOK) {
     EXPECT_EQ(test::readFile(dir.path() / "LoRaWAN_Gateway.xml"), before);
     click("Btn_OK");
     EXPECT_EQ(saved()[1].DeviceName, "new");
+}
+
+// The lists and the map without the mouse: each item has a shortcut, and the menu bar opens by Alt.
+TEST_F(GatewayWindow, TheListMenuIsReachedByTheKeyboard) {
+    writeDocument(test::deviceXml(test::CompleteDevice));
+    files.opens = {listFile("list.csv", DeviceListHeader + deviceListRow("70B3D57ED0000002", "new"))};
+    open();
+    clickCell(uplinks(), 0, Mnemonic);
+    press(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(cellText(devices(), 1, DeviceName), "new");
+    auto* menuBar = window->findChild<QMenuBar*>("MM_Gateway");
+    ASSERT_NE(menuBar, nullptr);
+    EXPECT_EQ(menuBar->actions().at(0)->text(), "&Lists");
 }
 
 TEST_F(GatewayWindow, EveryRefusedRowIsListedInOneDialogAndNothingChanges) {

@@ -12,4 +12,6 @@ inline constexpr int ButtonOK = 2910;
 inline constexpr int ButtonCancel = 2911;
 inline constexpr int ButtonYes = 2912;
 inline constexpr int ButtonNo = 2913;
+// the gateway window's menu of lists and the data-area map
+inline constexpr int ListsMenuTitle = 2930;
 } // namespace velloran::msg

@@ -8,6 +8,7 @@
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"
 #include "common/gui/WindowLook.h"
+#include "common/gui/WindowMessageNumbers.h"
 #include "common/gui/WindowTexts.h"
 #include "compiler/DataAreaMap.h"
 #include "lorawan/DeviceCsv.h"
@@ -26,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -97,14 +99,15 @@ constexpr std::array<RowButton, 6> Buttons = {{
 struct ListMenuItem {
     const char* name;
     int caption;
+    QKeyCombination shortcut;
 };
 
 constexpr std::array<ListMenuItem, 5> ListMenu = {{
-    {"MI_Import_Devices", msg::MenuImportDevices},
-    {"MI_Export_Devices", msg::MenuExportDevices},
-    {"MI_Import_Rules", msg::MenuImportRules},
-    {"MI_Export_Rules", msg::MenuExportRules},
-    {"MI_Data_Area_Map", msg::MenuDataAreaMap},
+    {"MI_Import_Devices", msg::MenuImportDevices, Qt::CTRL | Qt::Key_I},
+    {"MI_Export_Devices", msg::MenuExportDevices, Qt::CTRL | Qt::Key_E},
+    {"MI_Import_Rules", msg::MenuImportRules, Qt::CTRL | Qt::SHIFT | Qt::Key_I},
+    {"MI_Export_Rules", msg::MenuExportRules, Qt::CTRL | Qt::SHIFT | Qt::Key_E},
+    {"MI_Data_Area_Map", msg::MenuDataAreaMap, Qt::CTRL | Qt::Key_M},
 }};
 
 Failure devicesImported(const ListImport& report) {
@@ -165,6 +168,10 @@ void TFLoRaWAN_Gateway::FormCreate() {
     layout->addWidget(buildButtons());
     connect(qApp, &QApplication::focusChanged, this, &TFLoRaWAN_Gateway::focusChanged);
     buildListMenu();
+    // the device table's menu, also by the keyboard: Alt and its letter, or each item's shortcut
+    menuBar_ = named<QMenuBar>("MM_Gateway", this);
+    menuBar_->addMenu(listMenu_);
+    layout->setMenuBar(menuBar_);
     WindowTexts::add(this, [this] { Set_Lang(); });
     Set_Lang();
 }
@@ -227,6 +234,7 @@ void TFLoRaWAN_Gateway::buildListMenu() {
     for (std::size_t i = 0; i < ListMenu.size(); ++i) {
         actions[i] = listMenu_->addAction(QString());
         actions[i]->setObjectName(QString::fromLatin1(ListMenu[i].name));
+        actions[i]->setShortcut(ListMenu[i].shortcut);
     }
     listMenu_->insertSeparator(actions.back()); // the map apart from the lists
     auto [importDevices, exportDevices, importRules, exportRules, map] = actions;
@@ -291,6 +299,7 @@ void TFLoRaWAN_Gateway::Set_Lang() {
     for (const ListMenuItem& item : ListMenu)
         listMenu_->findChild<QAction*>(QString::fromLatin1(item.name))
             ->setText(messageText(messages_, item.caption));
+    listMenu_->setTitle(messageText(messages_, msg::ListsMenuTitle));
 }
 
 void TFLoRaWAN_Gateway::showEvent(QShowEvent* event) {
@@ -466,9 +475,7 @@ void TFLoRaWAN_Gateway::reportRefusedRows(const std::string& source, const std::
     QStringList rows;
     for (const RowFailure& row : refused)
         rows << text(messages_, row.where) + text(messages_, row.why);
-    boxes_.errorList(
-        this, text(messages_, {msg::ListRowsRefused, {source, static_cast<std::int64_t>(refused.size())}}),
-        rows);
+    boxes_.errorList(this, text(messages_, {msg::ListRowsRefused, {source, refusedRowCount(refused)}}), rows);
 }
 
 void TFLoRaWAN_Gateway::exportDeviceList() {

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QSplitter;
 class QTabWidget;
 class QPushButton;
@@ -89,6 +90,7 @@ private:
     QTabWidget* tabs_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QMenu* listMenu_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
     TFData_Area_Map* mapWindow_ = nullptr;
     std::array<QWidget*, 2> sheets_{}; // uplink, downlink
     bool movingSelection_ = false;     // the window moves the device row itself
