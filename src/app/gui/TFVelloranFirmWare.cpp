@@ -141,11 +141,14 @@ TFVelloranFirmWare::TFVelloranFirmWare(ProgramState& state, Messages& messages, 
     Timer_Update->setObjectName("Timer_Update");
     Timer_Update->setInterval(FirstCheckMs);
     connect(Timer_Update, &QTimer::timeout, this, &TFVelloranFirmWare::Timer_UpdateTimer);
-    connect(versionCheck_, &VersionCheck::finished, this, [this](bool newer) {
+    const auto checked = [this](bool newer) {
         LL_Update->setVisible(newer);
         Timer_Update->setInterval(LaterCheckMs);
         switchUpdateTimer();
-    });
+    };
+    connect(versionCheck_, &VersionCheck::finished, this, checked);
+    // the link tells of a newer version only: a check without an answer shows nothing
+    connect(versionCheck_, &VersionCheck::unanswered, this, [checked] { checked(false); });
     layOut();
     startUp(programDir);
     WindowTexts::add(this, [this] { Set_Lang(); });
