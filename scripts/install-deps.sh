@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev fonts-dejavu-core
+    qt6-translations-l10n
     libpugixml-dev
     libgtest-dev libbenchmark-dev nlohmann-json3-dev
     librsvg2-bin dpkg-dev desktop-file-utils groff-base

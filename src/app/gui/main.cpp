@@ -10,6 +10,7 @@
 #include "common/gui/FileDialogs.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/StartProgram.h"
+#include "common/gui/ToolkitTranslation.h"
 #include "common/gui/WindowLook.h"
 #include "lorawan/gui/TFLoRaWAN_Gateway.h"
 #include "params/gui/TFParGen.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     windows.parGen = new TFParGen(state, messages, boxes, &mainWindow);
     windows.gateway = new TFLoRaWAN_Gateway(state, messages, boxes, files, &mainWindow);
     mainWindow.attachWindows(windows);
+    const ToolkitTranslation toolkitTexts(messages);
 
     mainWindow.show();
     return QApplication::exec();

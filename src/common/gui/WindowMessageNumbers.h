@@ -14,4 +14,6 @@ inline constexpr int ButtonYes = 2912;
 inline constexpr int ButtonNo = 2913;
 // the gateway window's menu of lists and the data-area map
 inline constexpr int ListsMenuTitle = 2930;
+// the toolkit's code of the language ("de"), whose translation of the toolkit's own texts is loaded
+inline constexpr int ToolkitLanguage = 2940;
 } // namespace velloran::msg
