@@ -161,11 +161,12 @@ void TFVelloranFirmWare::layOut() {
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, look::labelGrey());
     setPalette(colours);
-    // the client height is the top of the last step's button plus 152
-    setFixedSize(694, 244 + 152);
+    // the rule under the last step closes the window, with the margin the title has above it
+    constexpr int RuleTop = 244 + 51;
+    setFixedSize(694, RuleTop + 1 + 16);
 
     outline(this, {80, 70, 348, 36}, "border: 1px solid silver; background: transparent;");
-    outline(this, {10, 244 + 51, 674, 1}, "background: silver;");
+    outline(this, {10, RuleTop, 674, 1}, "background: silver;");
     for (const auto& spec : Layout::labels) {
         auto* label = new QLabel(this);
         label->setObjectName(spec.name);
