@@ -100,7 +100,7 @@ private:
     fs::path dir_;
     ProgramState state_;
     Messages messages_;
-    QtMessageBoxes boxes_;
+    QtMessageBoxes boxes_{messages_};
     QtFileDialogs files_;
     std::unique_ptr<TFLoRaWAN_Gateway> window_;
 };

@@ -10,6 +10,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev fonts-dejavu-core
+    qt6-translations-l10n
     libpugixml-dev
     libmodbus-dev mbpoll
     libgtest-dev libbenchmark-dev nlohmann-json3-dev

@@ -92,6 +92,19 @@ bool isProjectFolderName(const std::string& name) {
     return !path.is_absolute() && !path.has_root_name();
 }
 
+namespace {
+
+// On Windows "plant1" and "Plant1" are one folder: a configuration differing only in letter case
+// would take another one's files there, and the open dialog could not tell them apart here.
+bool nameTakenIgnoringCase(const fs::path& projectsDir, const std::string& name) {
+    for (const std::string& existing : listProjects(projectsDir))
+        if (equalIgnoringCase(existing, name))
+            return true;
+    return false;
+}
+
+} // namespace
+
 CreateProjectOutcome Create_Project(ProgramState& state, const std::string& name) {
     if (isBlank(name))
         return CreateProjectOutcome::NameEmpty;
@@ -99,7 +112,7 @@ CreateProjectOutcome Create_Project(ProgramState& state, const std::string& name
         return CreateProjectOutcome::NameInvalid;
     const fs::path folder = state.run.Projects_Dir / pathFromUtf8(name);
     std::error_code error;
-    if (fs::exists(folder, error))
+    if (fs::exists(folder, error) || nameTakenIgnoringCase(state.run.Projects_Dir, name))
         return CreateProjectOutcome::FolderExists;
     if (!fs::create_directory(folder, error) || error)
         return CreateProjectOutcome::NameInvalid;
@@ -126,6 +139,10 @@ int preselectedProject(const std::vector<std::string>& names, const ProgramState
         return -1;
     const std::string open =
         state.projectOpen() ? pathToUtf8(state.run.Project_Dir.filename()) : std::string();
+    // the exact name first: folders made before names were compared ignoring case may differ only in it
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == open)
+            return static_cast<int>(i);
     for (std::size_t i = 0; i < names.size(); ++i)
         if (equalIgnoringCase(names[i], open))
             return static_cast<int>(i);

@@ -111,8 +111,7 @@ int finishImport(const Result<ListImport>& imported, const Project& project, con
     if (!report.rowFailures.empty()) {
         for (const RowFailure& row : report.rowFailures)
             err << "velloran-cli: " << messages.format(row.where) << messages.format(row.why) << '\n';
-        printFailure(
-            err, Failure{msg::ListRowsRefused, {file, static_cast<std::int64_t>(report.rowFailures.size())}});
+        printFailure(err, Failure{msg::ListRowsRefused, {file, refusedRowCount(report.rowFailures)}});
         return ExitRefused;
     }
     if (!dryRun) {

@@ -3,16 +3,25 @@
 #include "common/Utf.h"
 #include "lorawan/ListMessageNumbers.h"
 
+#include <set>
+
 namespace velloran {
 
 RowFailure rowFailure(const CsvTable& table, std::string_view source, int line,
                       std::optional<std::size_t> column, Failure why) {
     if (!column)
-        return {Failure{msg::ListRowAt, {std::string(source), line}}, std::move(why)};
+        return {Failure{msg::ListRowAt, {std::string(source), line}}, std::move(why), line};
     return {Failure{msg::ListRowColumnAt,
                     {std::string(source), line, static_cast<std::int64_t>(*column) + 1,
                      std::string(trimmed(fieldAt(table.header, column)))}},
-            std::move(why)};
+            std::move(why), line};
+}
+
+std::int64_t refusedRowCount(const std::vector<RowFailure>& failures) {
+    std::set<int> lines;
+    for (const RowFailure& failure : failures)
+        lines.insert(failure.line);
+    return static_cast<std::int64_t>(lines.size());
 }
 
 std::optional<bool> yesNoCell(std::string_view cell, bool fallback) {

@@ -3,6 +3,7 @@
 #include "common/Failure.h"
 #include "lorawan/Csv.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,11 @@ namespace velloran {
 struct RowFailure {
     Failure where;
     Failure why;
+    int line = 0; // of the file
 };
+
+// How many rows the failures name: a row failing several checks counts once.
+std::int64_t refusedRowCount(const std::vector<RowFailure>& failures);
 
 // What an import did. Nothing changes unless every row passes: with row failures the list is as it was.
 struct ListImport {

@@ -164,7 +164,7 @@ Result<void> checkSentFile(const fs::path& file, Target target) {
     const fs::file_status status = fs::symlink_status(file, error);
     if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::none ||
         status.type() == fs::file_type::directory)
-        return Failure{msg::UpdateFileMissing, {name}};
+        return Failure{target == FirmwareFile ? msg::FirmwareMissing : msg::UpdateFileMissing, {name}};
     if (!fs::is_regular_file(status))
         return Failure{msg::SentFileNotRegular, {name}};
     const auto size = fs::file_size(file, error);
@@ -188,6 +188,17 @@ fs::file_time_type modifiedAt(const fs::path& file) {
 }
 
 } // namespace
+
+int offeredOption(int chosen, const fs::path& masterDir) {
+    const auto& targets = operationsOf(chosen);
+    const bool sendsFirmware = std::find(targets.begin(), targets.end(), FirmwareFile) != targets.end();
+    UpdateJob fresh;
+    fresh.masterDir = masterDir;
+    std::error_code error;
+    if (sendsFirmware && !fs::is_regular_file(fileOf(fresh, FirmwareFile), error))
+        return Configuration;
+    return chosen;
+}
 
 Result<void> Compile_XML_Parameter_New_Boot(const UpdateJob& job, const fs::path& jobFile) {
     for (Target target : operationsOf(job.option)) {

@@ -29,6 +29,10 @@ inline constexpr const char* UpdaterProgramName = "Ethernet_Update.exe";
 inline constexpr const char* UpdaterProgramName = "Ethernet_Update";
 #endif
 
+// The option the update window offers: the one chosen last, but "Configuration" when that one sends
+// the firmware and `masterDir` holds none, as in a fresh workspace.
+int offeredOption(int chosen, const std::filesystem::path& masterDir);
+
 // The job document the updater reads.
 std::string jobDocument(const UpdateJob& job);
 

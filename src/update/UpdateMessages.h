@@ -17,6 +17,14 @@ inline constexpr int IcmpServiceUnavailable = 2305; // the system's reason (Wind
 inline constexpr int UpdaterNotStarted = 2306;      // the updater's path
 inline constexpr int LookingForDevice = 2307;       // the address pinged
 inline constexpr int UpdateRunning = 2308;
+// entries of the windows' block (2900-2949)
+inline constexpr int FirmwareMissing = 2920;  // the firmware file; names "Configuration" as the way out
+inline constexpr int UpdaterMissing = 2921;   // the updater's path
+inline constexpr int UpdaterSucceeded = 2922; // exit status 0
+inline constexpr int UpdaterFailed = 2923;    // the exit status
+inline constexpr int UpdaterCrashed = 2924;
+inline constexpr int UpdaterRunsOn = 2925;    // still running when the window stopped waiting
+inline constexpr int UpdaterLastLines = 2926; // above the last lines it printed
 
 // Where the updater is (2870-2899, shared with shipping).
 inline constexpr int UpdaterNotThere = 2871; // the updater's path

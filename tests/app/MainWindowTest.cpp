@@ -79,7 +79,7 @@ TEST_F(MainWindow, FirstStartLaysTheWorkspaceAndShowsNoConfiguration) {
     EXPECT_EQ(label("L_SW_Code"), "QL8140");
     EXPECT_EQ(window->findChild<QPushButton*>("Btn_CreateBin")->text(), "Update Device");
     EXPECT_EQ(window->findChild<QToolButton*>("Btn_Opz")->toolTip(), "Options");
-    EXPECT_EQ(window->size(), QSize(694, 396));
+    EXPECT_EQ(window->size(), QSize(694, 312)) << "no empty band under the rule";
 }
 
 TEST_F(MainWindow, EveryWindowHasTheSameBackground) {

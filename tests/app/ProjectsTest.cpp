@@ -42,6 +42,7 @@ TEST_F(Projects, RefusedNamesLeaveTheOpenConfigurationAndCreateNothing) {
     for (const char* blank : {"", " ", "   ", "\t ", " \n"})
         EXPECT_EQ(Create_Project(state, blank), CreateProjectOutcome::NameEmpty) << '"' << blank << '"';
     EXPECT_EQ(Create_Project(state, "Open"), CreateProjectOutcome::FolderExists);
+    EXPECT_EQ(Create_Project(state, "oPEN"), CreateProjectOutcome::FolderExists) << "one folder on Windows";
     for (const char* escaping : {"..", ".", "../outside", "a/b", "a\\b", "/tmp/velloran-abs"})
         EXPECT_EQ(Create_Project(state, escaping), CreateProjectOutcome::NameInvalid) << escaping;
     EXPECT_EQ(state.settings.Project_Name, "Open");
@@ -60,6 +61,9 @@ TEST_F(Projects, ListingHoldsFoldersOnlyAndPreselectsIgnoringCase) {
 
     state.run.Project_Dir = state.run.Projects_Dir / "BETA";
     EXPECT_EQ(preselectedProject(names, state), 1);
+    // folders that differ in case only, as older versions made them: the exact one
+    state.run.Project_Dir = state.run.Projects_Dir / "Plant1";
+    EXPECT_EQ(preselectedProject({"plant1", "Plant1"}, state), 1);
     state.run.Project_Dir.clear();
     EXPECT_EQ(preselectedProject(names, state), 0);
     EXPECT_EQ(preselectedProject({}, state), -1);

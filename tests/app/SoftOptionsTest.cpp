@@ -334,14 +334,14 @@ TEST_P(CheckAvailableUpdate, AnswersInTheDialog) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, CheckAvailableUpdate,
-                         ::testing::Values(CheckCase{"Newer", test::httpReply("200 OK", "VER. 1.003"),
-                                                     "New Version Available. Click Here for more Details",
-                                                     true},
-                                           CheckCase{"Same", test::httpReply("200 OK", "VER. 1.002"),
-                                                     "No Update Available", false},
-                                           CheckCase{"NoServer", {}, "No Update Available", false}),
-                         test::CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CheckAvailableUpdate,
+    ::testing::Values(CheckCase{"Newer", test::httpReply("200 OK", "VER. 1.003"),
+                                "New Version Available. Click Here for more Details", true},
+                      CheckCase{"Same", test::httpReply("200 OK", "VER. 1.002"), "No Update Available",
+                                false},
+                      CheckCase{"NoServer", {}, "Could not check for a newer version", false}),
+    test::CaseName{});
 
 TEST_F(OptionsDialog, TimerChecksAfterItsFirstIntervalThenEveryTwoHours) {
     dir.write("Velloran.xml", "<Conf_Settings><lastinternet><enable_internet>1</enable_internet>"

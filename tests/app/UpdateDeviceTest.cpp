@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 class NoProgram final : public ProgramStarter {
 public:
-    Result<void> Start_Program(const QString& program, const QString&, bool) override {
+    Result<ProgramEnd> Start_Program(const QString& program, const QString&, bool) override {
         return Failure{msg::CannotStart, {program.toStdString(), std::string("not here")}};
     }
 };

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QStandardPaths>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <csignal>
 #include <fstream>
@@ -28,7 +31,7 @@ protected:
     test::TempDir dir;
 
     // Runs `command` through the shell, which becomes the command by exec and so keeps its id.
-    Result<void> run(ProcessStarter& starter, const std::string& command, qint64& waited) {
+    Result<ProgramEnd> run(ProcessStarter& starter, const std::string& command, qint64& waited) {
         const QString script =
             QString("echo $$ > '%1'; exec %2").arg((dir.path() / "pid").c_str(), command.c_str());
         QElapsedTimer timer;
@@ -46,8 +49,10 @@ protected:
         ::kill(pid, SIGKILL);
         QElapsedTimer timer;
         timer.start();
-        while (!processGone(pid) && timer.elapsed() < 5000)
+        while (!processGone(pid) && timer.elapsed() < 5000) {
+            QCoreApplication::processEvents(); // a program left running is reaped by its process object
             QThread::msleep(10);
+        }
         EXPECT_TRUE(processGone(pid)) << "process " << pid << " outlived its test";
     }
 };
@@ -55,15 +60,47 @@ protected:
 TEST_F(StartProgram, WaitsForTheProgramToEnd) {
     ProcessStarter starter(10s);
     qint64 waited = 0;
-    EXPECT_TRUE(run(starter, "sleep 0.3", waited).ok());
+    const auto end = run(starter, "sleep 0.3", waited);
+    ASSERT_TRUE(end.ok());
+    EXPECT_TRUE(end.value().ended);
     EXPECT_GE(waited, 250);
     EXPECT_LT(waited, 5000);
+}
+
+TEST_F(StartProgram, TellsTheExitStatusAndTheLastLinesPrinted) {
+    ProcessStarter starter(10s);
+    qint64 waited = 0;
+    const auto end = run(starter, "sh -c 'seq 1 9; echo refused >&2; exit 3'", waited);
+    ASSERT_TRUE(end.ok());
+    EXPECT_TRUE(end.value().ended);
+    EXPECT_FALSE(end.value().crashed);
+    EXPECT_EQ(end.value().exitCode, 3);
+    EXPECT_EQ(end.value().lastLines, (QStringList{"5", "6", "7", "8", "9", "refused"}));
+}
+
+// A key pressed while the program runs, Escape above all, is not acted on when it has ended.
+TEST_F(StartProgram, KeysPressedWhileWaitingAreDropped) {
+    QLineEdit edit;
+    edit.show();
+    QTimer::singleShot(50ms, &edit, [&edit] {
+        QTest::keyClicks(&edit, "typed");
+        QTest::keyClick(&edit, Qt::Key_Escape);
+    });
+    ProcessStarter starter(10s);
+    qint64 waited = 0;
+    EXPECT_TRUE(run(starter, "sleep 0.3", waited).ok());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit.text(), "");
+    QTest::keyClicks(&edit, "after");
+    EXPECT_EQ(edit.text(), "after") << "the keys work again";
 }
 
 TEST_F(StartProgram, ReturnsAtTheLimitWhileTheProgramRunsOn) {
     ProcessStarter starter(300ms);
     qint64 waited = 0;
-    EXPECT_TRUE(run(starter, "sleep 30", waited).ok());
+    const auto end = run(starter, "sleep 30", waited);
+    ASSERT_TRUE(end.ok());
+    EXPECT_FALSE(end.value().ended);
     EXPECT_GE(waited, 300);
     EXPECT_LT(waited, 5000);
     pid_t pid = 0;

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
 #include <string>
 
 namespace velloran {
@@ -22,7 +23,7 @@ const std::string kOwnVersion = "1.002";
 struct ServedCase {
     const char* name;
     QByteArray reply;
-    bool newer;
+    std::optional<bool> newer; // none: the check could not tell
 };
 
 class VersionCheckServed : public ::testing::TestWithParam<ServedCase> {};
@@ -32,25 +33,32 @@ TEST_P(VersionCheckServed, AnswersOnceFromTheServersReply) {
     ASSERT_TRUE(server.listening());
     VersionCheck check;
     QSignalSpy answers(&check, &VersionCheck::finished);
+    QSignalSpy unanswered(&check, &VersionCheck::unanswered);
     check.start(VersionCheck::queryUrl(server.url(), "QL8140"), kOwnVersion);
-    ASSERT_TRUE(answers.wait(kWaitMs));
-    EXPECT_EQ(answers.takeFirst().at(0).toBool(), GetParam().newer);
-    EXPECT_FALSE(answers.wait(200)) << "a second answer";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty() || !unanswered.isEmpty(); }, kWaitMs));
+    if (GetParam().newer) {
+        ASSERT_EQ(answers.size(), 1);
+        EXPECT_EQ(answers.takeFirst().at(0).toBool(), *GetParam().newer);
+    } else {
+        EXPECT_TRUE(answers.isEmpty());
+    }
+    EXPECT_FALSE(QTest::qWaitFor([&] { return answers.size() + unanswered.size() > 1; }, 200))
+        << "a second answer";
     EXPECT_FALSE(check.running());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, VersionCheckServed,
-    ::testing::Values(ServedCase{"Newer", httpReply("200 OK", "VER. 1.003\r\n"), true},
-                      ServedCase{"Same", httpReply("200 OK", "VER. 1.002"), false},
-                      ServedCase{"LowerCaseNewer", httpReply("200 OK", "ver. 1.003"), true},
-                      ServedCase{"ErrorStatus", httpReply("404 Not Found", "VER. 1.003"), false},
-                      ServedCase{"ServerError", httpReply("500 Internal Server Error", "VER. 1.003"), false},
-                      ServedCase{"EmptyBody", httpReply("200 OK", ""), false},
-                      // a newer version followed by more than any version answer holds
-                      ServedCase{"Oversized", httpReply("200 OK", "VER. 1.003" + QByteArray(20000, ' ')),
-                                 false},
-                      ServedCase{"NotHttp", "VER. 1.003\r\n", false}),
+    ::testing::Values(
+        ServedCase{"Newer", httpReply("200 OK", "VER. 1.003\r\n"), true},
+        ServedCase{"Same", httpReply("200 OK", "VER. 1.002"), false},
+        ServedCase{"LowerCaseNewer", httpReply("200 OK", "ver. 1.003"), true},
+        ServedCase{"ErrorStatus", httpReply("404 Not Found", "VER. 1.003"), std::nullopt},
+        ServedCase{"ServerError", httpReply("500 Internal Server Error", "VER. 1.003"), std::nullopt},
+        ServedCase{"EmptyBody", httpReply("200 OK", ""), false},
+        // a newer version followed by more than any version answer holds
+        ServedCase{"Oversized", httpReply("200 OK", "VER. 1.003" + QByteArray(20000, ' ')), std::nullopt},
+        ServedCase{"NotHttp", "VER. 1.003\r\n", std::nullopt}),
     test::CaseName{});
 
 TEST(VersionCheck, AsksTheQueryOfTheSoftwareCodeWithoutCookies) {
@@ -70,21 +78,23 @@ TEST(VersionCheck, AsksTheQueryOfTheSoftwareCodeWithoutCookies) {
     }
 }
 
-TEST(VersionCheck, NoServerIsNoNewerVersion) {
+// Without a network the check says that it could not tell, not that there is no newer version.
+TEST(VersionCheck, NoServerIsNoAnswer) {
     VersionCheck check;
     QSignalSpy answers(&check, &VersionCheck::finished);
+    QSignalSpy unanswered(&check, &VersionCheck::unanswered);
     check.start(VersionCheck::queryUrl(test::closedPortUrl(), "QL8140"), kOwnVersion);
-    ASSERT_TRUE(answers.wait(kWaitMs));
-    EXPECT_FALSE(answers.takeFirst().at(0).toBool());
+    ASSERT_TRUE(unanswered.wait(kWaitMs));
+    EXPECT_TRUE(answers.isEmpty());
 }
 
-TEST(VersionCheck, ServerThatNeverAnswersIsNoNewerVersionAfterTheTimeOut) {
+TEST(VersionCheck, ServerThatNeverAnswersIsNoAnswerAfterTheTimeOut) {
     LocalHttpServer silent;
     VersionCheck check(nullptr, 300);
     QSignalSpy answers(&check, &VersionCheck::finished);
+    QSignalSpy unanswered(&check, &VersionCheck::unanswered);
     check.start(VersionCheck::queryUrl(silent.url(), "QL8140"), kOwnVersion);
-    ASSERT_TRUE(answers.wait(kWaitMs));
-    EXPECT_FALSE(answers.takeFirst().at(0).toBool());
+    ASSERT_TRUE(unanswered.wait(kWaitMs));
     EXPECT_FALSE(check.running());
 
     silent.answerNow(httpReply("200 OK", "VER. 1.003"));

@@ -225,6 +225,17 @@ std::vector<std::string> refusedRows(const ListImport& report) {
     return rows;
 }
 
+// "3 rows cannot be imported" for one row with three errors would send the user looking for two more.
+TEST(RowFailures, ARowFailingSeveralChecksCountsOnce) {
+    const CsvTable table;
+    const Failure why{msg::ListRowsRefused, {}};
+    std::vector<RowFailure> failures;
+    for (int line : {3, 3, 3, 7})
+        failures.push_back(rowFailure(table, "d.csv", line, std::nullopt, why));
+    EXPECT_EQ(refusedRowCount(failures), 2);
+    EXPECT_EQ(refusedRowCount({}), 0);
+}
+
 class DeviceRowFailures : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(DeviceRowFailures, ListEveryBadRowAndChangeNothing) {

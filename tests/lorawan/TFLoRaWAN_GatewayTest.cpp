@@ -19,13 +19,16 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 #include <cctype>
 #include <memory>
+#include <tuple>
 
 namespace velloran {
 namespace {
@@ -67,6 +70,11 @@ protected:
     static void typeText(const QString& text) {
         for (QChar c : text)
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    // A key to the focused widget, and what the event loop does with it before the next key.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QCoreApplication::processEvents();
     }
     void typeIntoCell(QTableView* view, int row, int column, const QString& text) {
         clickCell(view, row, column);
@@ -205,6 +213,136 @@ TEST_F(GatewayWindow, OTAAMakesTheSessionKeyCellsReadOnly) {
                  Qt::ItemIsEditable);
 }
 
+// A click on the cell that is already current, then typing at once, as a spreadsheet user does.
+TEST_F(GatewayWindow, TypingRightAfterAClickOnTheCurrentCellKeepsEveryCharacter) {
+    writeDocument(test::deviceXml(test::CompleteDevice, test::ruleXml(test::CompleteUplink)));
+    open();
+    for (auto [view, column, typed] : {std::tuple{devices(), DeviceEUIColumn, "FEDCBA9876543211"},
+                                       std::tuple{uplinks(), PortColumn, "1536"}}) {
+        clickCell(view, 0, column);
+        clickCell(view, 0, column);
+        typeText(typed);
+        press(Qt::Key_Return);
+        EXPECT_EQ(cellText(view, 0, column), typed);
+        EXPECT_EQ(view->currentIndex(), view->model()->index(0, column)) << "no key moved to another row";
+    }
+}
+
+TEST_F(GatewayWindow, ATypedValueWiderThanItsColumnWidensIt) {
+    open();
+    typeIntoCell(devices(), 0, DeviceEUIColumn, "FEDCBA9876543211");
+    press(Qt::Key_Return);
+    const int needed = devices()->fontMetrics().horizontalAdvance("FEDCBA9876543211");
+    EXPECT_GT(devices()->columnWidth(DeviceEUIColumn), needed);
+}
+
+TEST_F(GatewayWindow, F2EditsDeleteClearsAndEscapeTakesTheEditBack) {
+    writeDocument(test::deviceXml(test::with(test::CompleteDevice, "DeviceName", "pump")));
+    open();
+    clickCell(devices(), 0, DeviceName);
+    QTest::keyClick(devices(), Qt::Key_F2);
+    press(Qt::Key_End);
+    typeText("X");
+    press(Qt::Key_Return);
+    EXPECT_EQ(cellText(devices(), 0, DeviceName), "pumpX");
+
+    typeText("lost");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(cellText(devices(), 0, DeviceName), "pumpX");
+    EXPECT_TRUE(window->isVisible()) << "Escape in a cell editor is no Cancel";
+
+    clickCell(devices(), 0, ActMethodColumn);
+    QTest::keyClick(devices(), Qt::Key_F2);
+    press(Qt::Key_Down);
+    ASSERT_EQ(cellText(devices(), 0, ActMethodColumn).toStdString(), OTAA) << "a pick is stored at once";
+    press(Qt::Key_Escape);
+    EXPECT_NE(cellText(devices(), 0, ActMethodColumn).toStdString(), OTAA);
+    EXPECT_TRUE(devices()->model()->flags(devices()->model()->index(0, NetSessKeyColumn)) &
+                Qt::ItemIsEditable);
+
+    clickCell(devices(), 0, DeviceName);
+    QTest::keyClick(devices(), Qt::Key_Delete);
+    EXPECT_EQ(cellText(devices(), 0, DeviceName), "");
+}
+
+TEST_F(GatewayWindow, AReadOnlyCellLooksReadOnlyAndSaysWhyItRefusesTyping) {
+    writeDocument(test::deviceXml(test::CompleteDevice));
+    open();
+    const QModelIndex appKey = devices()->model()->index(0, AppKeyColumn);
+    const QModelIndex sessionKey = devices()->model()->index(0, NetSessKeyColumn);
+    EXPECT_NE(appKey.data(Qt::BackgroundRole), sessionKey.data(Qt::BackgroundRole));
+    const QString why = appKey.data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(why.contains("ABP")) << why.toStdString();
+    EXPECT_TRUE(sessionKey.data(Qt::ToolTipRole).isNull());
+
+    for (int key : {int(Qt::Key_A), int(Qt::Key_Delete)}) {
+        QToolTip::hideText();
+        clickCell(devices(), 0, AppKeyColumn);
+        QTest::keyClick(devices(), Qt::Key(key));
+        EXPECT_EQ(QToolTip::text(), why);
+        EXPECT_EQ(devices()->currentIndex(), appKey) << "the key moved nowhere";
+        EXPECT_EQ(QApplication::focusWidget(), devices()) << "no editor opened";
+    }
+}
+
+// Tab walks the cells and leaves a table only after its last cell; Ctrl+Tab leaves it from any cell.
+TEST_F(GatewayWindow, TheKeyboardLeavesEveryTable) {
+    open();
+    auto* tabs = window->findChild<QTabWidget*>("PC_LoRaWAN_Device_Rules_List");
+    clickCell(devices(), 0, DeviceName);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(devices()->currentIndex(), devices()->model()->index(0, DeviceName + 1));
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), tabs->tabBar()) << "the next control";
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), uplinks());
+    press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), tabs->tabBar()) << "the previous control";
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), devices());
+    EXPECT_EQ(devices()->currentIndex(), devices()->model()->index(0, DeviceName + 1));
+
+    clickCell(uplinks(), 0, Mnemonic);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1) << "Ctrl+PgDn turns the rule pages";
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+
+    const int lastRow = uplinks()->model()->rowCount() - 1;
+    clickCell(uplinks(), lastRow, Mnemonic);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window->findChild<QPushButton*>("Btn_OK"))
+        << "Tab after the last cell";
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), uplinks());
+    EXPECT_EQ(uplinks()->currentIndex(), uplinks()->model()->index(lastRow, Mnemonic));
+}
+
+// Alt+Down opens the list on the cell's value; Down moves on from it.
+TEST_F(GatewayWindow, AListOpensOnTheCellsValue) {
+    writeDocument(test::deviceXml(test::CompleteDevice));
+    open();
+    const auto openList = [this](int row) -> QComboBox* {
+        clickCell(devices(), row, ActMethodColumn);
+        press(Qt::Key_Down, Qt::AltModifier);
+        QWidget* popup = QApplication::activePopupWidget();
+        return popup ? qobject_cast<QComboBox*>(popup->parentWidget()) : nullptr;
+    };
+    QComboBox* list = openList(0);
+    ASSERT_NE(list, nullptr) << "no list open";
+    EXPECT_EQ(list->view()->currentIndex().row(), 0) << "ABP highlighted";
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_EQ(cellText(devices(), 0, ActMethodColumn).toStdString(), OTAA);
+
+    list = openList(1);
+    ASSERT_NE(list, nullptr) << "no list open";
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_EQ(cellText(devices(), 1, ActMethodColumn), "Activation by Personalization [ABP]")
+        << "on an empty cell the first Down picks the first entry";
+}
+
 TEST_F(GatewayWindow, EnterMovesToTheNextCellWhenTheOptionIsOn) {
     state.settings.Enable_Jump_Field_Tables = true;
     open();
@@ -323,6 +461,19 @@ TEST_F(GatewayWindow, ImportedDevicesAreShownAndSavedOnlyByOK) {
     EXPECT_EQ(saved()[1].DeviceName, "new");
 }
 
+// The lists and the map without the mouse: each item has a shortcut, and the menu bar opens by Alt.
+TEST_F(GatewayWindow, TheListMenuIsReachedByTheKeyboard) {
+    writeDocument(test::deviceXml(test::CompleteDevice));
+    files.opens = {listFile("list.csv", DeviceListHeader + deviceListRow("70B3D57ED0000002", "new"))};
+    open();
+    clickCell(uplinks(), 0, Mnemonic);
+    press(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(cellText(devices(), 1, DeviceName), "new");
+    auto* menuBar = window->findChild<QMenuBar*>("MM_Gateway");
+    ASSERT_NE(menuBar, nullptr);
+    EXPECT_EQ(menuBar->actions().at(0)->text(), "&Lists");
+}
+
 TEST_F(GatewayWindow, EveryRefusedRowIsListedInOneDialogAndNothingChanges) {
     writeDocument(test::deviceXml(test::CompleteDevice));
     files.opens = {listFile("list.csv", DeviceListHeader + deviceListRow("70B3D57ED0000002", "new") +
@@ -414,12 +565,19 @@ TEST_F(GatewayWindow, TheMapShowsUnsavedRulesWithTheOverlapsMarked) {
 }
 
 TEST_F(GatewayWindow, ShowsTheLayoutAndTexts) {
+    writeDocument(test::deviceXml(test::CompleteDevice));
     open();
+    for (int column : {DeviceEUIColumn, NetSessKeyColumn}) {
+        const QString text = cellText(devices(), 0, column);
+        EXPECT_GT(devices()->columnWidth(column), devices()->fontMetrics().horizontalAdvance(text))
+            << "a whole " << text.toStdString();
+    }
     EXPECT_EQ(window->windowTitle(), "LoRaWAN Gateway Access");
     EXPECT_EQ(window->size(), QSize(1150, 660));
     EXPECT_EQ(devices()->model()->rowCount(), 1000);
     EXPECT_EQ(uplinks()->model()->rowCount(), 1024);
-    EXPECT_EQ(devices()->columnWidth(7), 150);
+    EXPECT_EQ(devices()->columnWidth(0), 40) << "the given width where the title fits";
+    EXPECT_GE(devices()->columnWidth(7), 150);
     EXPECT_EQ(window->findChild<QPushButton*>("Btn_InsRow")->toolTip(), "Insert a Row in the Table");
     EXPECT_EQ(window->findChild<QPushButton*>("Btn_PasteRow")->size(), QSize(110, 28));
 }

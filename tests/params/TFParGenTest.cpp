@@ -109,6 +109,12 @@ TEST_F(ParGenWindow, TextsComeFromTheTableAndFollowAChangeOfLanguage) {
     EXPECT_EQ(child<CollapsiblePanel>("CP_Ethernet")->caption(), "4. Rete");
 }
 
+TEST_F(ParGenWindow, TypingAtOnceGoesIntoTheFirstField) {
+    open();
+    QTest::keyClicks(QApplication::focusWidget(), "gw1");
+    EXPECT_EQ(edit("E_EthConn_Device_Name")->text(), "gw1");
+}
+
 TEST_F(ParGenWindow, WithoutDocumentShowsTheDefaults) {
     open();
     EXPECT_EQ(edit("E_Ethernet_IP4")->text(), "10");

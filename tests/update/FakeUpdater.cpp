@@ -1,11 +1,13 @@
 // Stands in for the updater in the update window's tests. It reads the job beside itself (it is
 // started as <folder>/Ethernet_Update) and copies it to updater-ran.xml, which shows that it ran and
 // what it read. While a file "hold" lies beside it, it keeps running, at most 30 s; at its end it
-// writes "updater-ended".
+// writes "updater-ended". It prints what it did, and exits with the number in a file "exit-status"
+// beside it, 0 without one.
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -20,5 +22,8 @@ int main(int, char** argv) {
     while (fs::exists(folder / "hold") && std::chrono::steady_clock::now() - start < 30s)
         std::this_thread::sleep_for(20ms);
     std::ofstream(folder / "updater-ended") << "ended\n";
-    return 0;
+    std::cout << "job read: " << job.str().size() << " bytes\nupdate done" << std::endl;
+    int status = 0;
+    std::ifstream(folder / "exit-status") >> status;
+    return status;
 }

@@ -38,11 +38,11 @@ using namespace std::chrono_literals;
 // Records the programs it was asked to start instead of starting them.
 class RecordingStarter final : public ProgramStarter {
 public:
-    Result<void> Start_Program(const QString& NomeSW, const QString& Parameter, bool hidden) override {
+    Result<ProgramEnd> Start_Program(const QString& NomeSW, const QString& Parameter, bool hidden) override {
         started.push_back(NomeSW);
         EXPECT_TRUE(Parameter.isEmpty());
         EXPECT_FALSE(hidden);
-        return {};
+        return ProgramEnd{};
     }
     QStringList started;
 };
@@ -67,6 +67,7 @@ protected:
         dir.write("MASTER/Sim8140.sim", "firmware");
         dir.write("PROJECTS/Plant/bin/bank1.bin", test::smallProjectImages().bank1);
         dir.write("PROJECTS/Plant/bin/bank2.bin", test::smallProjectImages().bank2);
+        dir.write(update::UpdaterProgramName, "");
         state.run.Program_Dir = dir.path();
         state.run.Master_Dir = dir.path() / "MASTER";
         state.run.Project_Dir = dir.path() / "PROJECTS" / "Plant";
@@ -165,7 +166,7 @@ TEST_F(BootWindow, AnsweredWritesTheJobStoresTheChoicesAndStartsTheUpdater) {
     test::toggle(child<QCheckBox>("CB_Update_Option_Read_Back"));
     pressUpdate();
 
-    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("\n").toStdString();
+    EXPECT_EQ(boxes.texts(), QStringList{"The updater finished without error (exit status 0)."});
     EXPECT_EQ(echo.hosts, (std::vector<std::string>{"127.0.0.1", "127.0.0.1"}));
     EXPECT_EQ(window->ping_res, update::Answered);
     EXPECT_EQ(state.settings.IP_Address, "127.0.0.1");
@@ -279,6 +280,7 @@ class UpdaterLaunch : public BootWindow {
 protected:
     UpdaterLaunch() {
         starter = std::make_unique<ProcessStarter>(300ms);
+        fs::remove(dir.path() / update::UpdaterProgramName);
         fs::create_symlink(FAKE_UPDATER, dir.path() / update::UpdaterProgramName);
     }
     ~UpdaterLaunch() override {
@@ -291,9 +293,24 @@ protected:
 TEST_F(UpdaterLaunch, TheUpdaterReadsTheJobAndTheWindowWaitsForIt) {
     open();
     pressUpdate();
-    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("\n").toStdString();
     EXPECT_TRUE(fs::exists(dir.path() / "updater-ended")) << "the window waited for its end";
     EXPECT_EQ(test::readFile(dir.path() / "updater-ran.xml"), test::readFile(jobFile()));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, "information");
+    EXPECT_EQ(boxes.shown[0].text, QString("The updater finished without error (exit status 0).\n\nIts last "
+                                           "lines:\njob read: %1 bytes\nupdate done")
+                                       .arg(fs::file_size(jobFile())));
+}
+
+TEST_F(UpdaterLaunch, AFailingUpdaterIsReportedWithItsExitStatus) {
+    dir.write("exit-status", "4");
+    open();
+    pressUpdate();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, "error");
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(
+        "The updater ended with exit status 4: the device may not have been updated.\n\nIts last lines:\n"))
+        << boxes.shown[0].text.toStdString();
 }
 
 TEST_F(UpdaterLaunch, AtTheBoundTheWindowAnswersAgainWhileTheUpdaterRunsOn) {
@@ -305,6 +322,30 @@ TEST_F(UpdaterLaunch, AtTheBoundTheWindowAnswersAgainWhileTheUpdaterRunsOn) {
     EXPECT_GE(timer.elapsed(), 300);
     EXPECT_TRUE(fs::exists(dir.path() / "updater-ran.xml"));
     EXPECT_FALSE(fs::exists(dir.path() / "updater-ended"));
+}
+
+TEST_F(BootWindow, AMissingUpdaterIsNamedBeforeAnythingIsWritten) {
+    fs::remove(dir.path() / update::UpdaterProgramName);
+    open();
+    pressUpdate();
+    const std::string updater = (dir.path() / update::UpdaterProgramName).string();
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QString::fromStdString("The updater \"" + updater +
+                                                 "\" does not exist, so nothing was sent. Install "
+                                                 "it there, then start the update again.")});
+    EXPECT_FALSE(fs::exists(jobFile()));
+    EXPECT_TRUE(static_cast<RecordingStarter*>(starter.get())->started.isEmpty());
+}
+
+// A fresh workspace's MASTER is empty: the first update sends the configuration.
+TEST_F(BootWindow, WithoutFirmwareTheConfigurationIsOffered) {
+    fs::remove(state.run.Master_Dir / "Sim8140.sim");
+    open();
+    EXPECT_EQ(child<QComboBox>("CB_Update_Options")->currentIndex(), update::Configuration);
+    typeAddress({"127", "0", "0", "1"});
+    pressUpdate();
+    EXPECT_EQ(boxes.texts(), QStringList{"The updater finished without error (exit status 0)."});
+    EXPECT_EQ(static_cast<RecordingStarter*>(starter.get())->started.size(), 1);
 }
 
 TEST_F(BootWindow, AnUpdaterThatCannotStartIsNamed) {
@@ -319,11 +360,11 @@ TEST_F(BootWindow, AnUpdaterThatCannotStartIsNamed) {
 
 // The updater chosen in the options is the one started, wherever it lies.
 TEST_F(BootWindow, TheUpdaterChosenInTheOptionsIsStarted) {
-    const fs::path chosen = dir.path() / "maker tools" / "updater";
+    const fs::path chosen = dir.write("maker tools/updater", "");
     state.settings.Updater_Path = chosen.string();
     open();
     pressUpdate();
-    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("\n").toStdString();
+    EXPECT_EQ(boxes.texts(), QStringList{"The updater finished without error (exit status 0)."});
     EXPECT_EQ(static_cast<RecordingStarter*>(starter.get())->started,
               QStringList{QString::fromStdString(chosen.string())});
 }

@@ -140,6 +140,7 @@ struct MissingCase {
     int option;
     std::string removed;  // relative to the program folder; a folder takes its place
     std::string reported; // the file the failure names; empty when the job is written
+    int message = msg::UpdateFileMissing;
 };
 
 class MissingFile : public ::testing::TestWithParam<MissingCase> {};
@@ -159,8 +160,8 @@ TEST_P(MissingFile, StopsTheJobAndNamesTheFile) {
         return;
     }
     ASSERT_FALSE(written.ok());
-    EXPECT_EQ(written.error(), (Failure{msg::UpdateFileMissing,
-                                        {(files.dir.path() / test::nativePath(row.reported)).string()}}));
+    EXPECT_EQ(written.error(),
+              (Failure{row.message, {(files.dir.path() / test::nativePath(row.reported)).string()}}));
     EXPECT_EQ(readFile(files.jobFile()), "earlier job");
 }
 
@@ -168,8 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, MissingFile,
     ::testing::Values(
         MissingCase{"FirmwareForFirmwareAndConfiguration", FirmwareAndConfiguration, "MASTER/Sim8140.sim",
-                    "MASTER/Sim8140.sim"},
-        MissingCase{"FirmwareForFirmware", Firmware, "MASTER/Sim8140.sim", "MASTER/Sim8140.sim"},
+                    "MASTER/Sim8140.sim", msg::FirmwareMissing},
+        MissingCase{"FirmwareForFirmware", Firmware, "MASTER/Sim8140.sim", "MASTER/Sim8140.sim",
+                    msg::FirmwareMissing},
         MissingCase{"FirmwareNotNeededForConfiguration", Configuration, "MASTER/Sim8140.sim", ""},
         MissingCase{"Bank1ForConfiguration", Configuration, "PROJECTS/Plant/bin/bank1.bin",
                     "PROJECTS/Plant/bin/bank1.bin"},
@@ -244,6 +246,16 @@ INSTANTIATE_TEST_SUITE_P(
                 return Failure{msg::ImageNotAccepted, {(f.projectDir() / "bin" / "bank2.bin").string()}};
             }}),
     test::CaseName{});
+
+// A fresh workspace has no firmware: the window offers the configuration alone.
+TEST(OfferedOption, IsTheChosenOneUnlessItsFirmwareIsMissing) {
+    test::TempDir master;
+    for (int chosen : {FirmwareAndConfiguration, Firmware, Configuration})
+        EXPECT_EQ(offeredOption(chosen, master.path()), Configuration) << chosen;
+    master.write("Sim8140.sim", "firmware");
+    for (int chosen : {FirmwareAndConfiguration, Firmware, Configuration})
+        EXPECT_EQ(offeredOption(chosen, master.path()), chosen) << chosen;
+}
 
 // velloran-cli job: the window's job from the command line.
 test::CommandRun job(const cli::Arguments& args) {

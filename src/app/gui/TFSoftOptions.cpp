@@ -104,6 +104,10 @@ TFSoftOptions::TFSoftOptions(ProgramState& state, Messages& messages, MessageBox
         answer_ = newer ? UpdateAnswer::Newer : UpdateAnswer::NotNewer;
         showUpdateAnswer();
     });
+    connect(versionCheck_, &VersionCheck::unanswered, this, [this] {
+        answer_ = UpdateAnswer::Unanswered;
+        showUpdateAnswer();
+    });
     Set_Lang();
     WindowTexts::add(this, [this] { Set_Lang(); });
 }
@@ -290,6 +294,9 @@ void TFSoftOptions::showUpdateAnswer() {
         break;
     case UpdateAnswer::NotNewer:
         showFitted(LL_Check_Update, text(messages_, 315), LinkWidth);
+        break;
+    case UpdateAnswer::Unanswered:
+        showFitted(LL_Check_Update, text(messages_, msg::VersionCheckUnanswered), LinkWidth);
         break;
     }
     LL_Check_Update->show();

@@ -48,7 +48,7 @@ private:
         QLabel* name;    // L_L1 ... L_L6
     };
     // What LL_Check_Update tells, so that a change of language can tell it again.
-    enum class UpdateAnswer { None, Asking, Newer, NotNewer };
+    enum class UpdateAnswer { None, Asking, Newer, NotNewer, Unanswered };
 
     void layOutLanguageTab();
     void layOutConnectionTab();

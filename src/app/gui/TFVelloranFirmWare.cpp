@@ -141,11 +141,14 @@ TFVelloranFirmWare::TFVelloranFirmWare(ProgramState& state, Messages& messages, 
     Timer_Update->setObjectName("Timer_Update");
     Timer_Update->setInterval(FirstCheckMs);
     connect(Timer_Update, &QTimer::timeout, this, &TFVelloranFirmWare::Timer_UpdateTimer);
-    connect(versionCheck_, &VersionCheck::finished, this, [this](bool newer) {
+    const auto checked = [this](bool newer) {
         LL_Update->setVisible(newer);
         Timer_Update->setInterval(LaterCheckMs);
         switchUpdateTimer();
-    });
+    };
+    connect(versionCheck_, &VersionCheck::finished, this, checked);
+    // the link tells of a newer version only: a check without an answer shows nothing
+    connect(versionCheck_, &VersionCheck::unanswered, this, [checked] { checked(false); });
     layOut();
     startUp(programDir);
     WindowTexts::add(this, [this] { Set_Lang(); });
@@ -158,11 +161,12 @@ void TFVelloranFirmWare::layOut() {
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, look::labelGrey());
     setPalette(colours);
-    // the client height is the top of the last step's button plus 152
-    setFixedSize(694, 244 + 152);
+    // the rule under the last step closes the window, with the margin the title has above it
+    constexpr int RuleTop = 244 + 51;
+    setFixedSize(694, RuleTop + 1 + 16);
 
     outline(this, {80, 70, 348, 36}, "border: 1px solid silver; background: transparent;");
-    outline(this, {10, 244 + 51, 674, 1}, "background: silver;");
+    outline(this, {10, RuleTop, 674, 1}, "background: silver;");
     for (const auto& spec : Layout::labels) {
         auto* label = new QLabel(this);
         label->setObjectName(spec.name);

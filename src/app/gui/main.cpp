@@ -11,6 +11,8 @@
 #include "common/gui/FileDialogs.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/StartProgram.h"
+#include "common/gui/ToolkitTranslation.h"
+#include "common/gui/WindowLook.h"
 #include "lorawan/gui/TFLoRaWAN_Gateway.h"
 #include "params/gui/TFParGen.h"
 #include "text/Messages.h"
@@ -25,10 +27,11 @@ int main(int argc, char** argv) {
     // Velloran"), and each window's title reads exactly its own text.
     QApplication::setApplicationName("Velloran");
     using namespace velloran;
+    paintEveryWindow();
 
     ProgramState state;
     Messages messages;
-    QtMessageBoxes boxes;
+    QtMessageBoxes boxes(messages);
     QtFileDialogs files;
     app.reportFailuresWith(messages, boxes);
     // the update window's helpers outlive the windows, which are destroyed with the main window
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
     windows.parGen = new TFParGen(state, messages, boxes, &mainWindow);
     windows.gateway = new TFLoRaWAN_Gateway(state, messages, boxes, files, &mainWindow);
     mainWindow.attachWindows(windows);
+    const ToolkitTranslation toolkitTexts(messages);
 
     mainWindow.show();
     return QApplication::exec();

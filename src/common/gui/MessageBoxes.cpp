@@ -3,6 +3,7 @@
 #include "common/SafetyMessages.h"
 #include "common/gui/FormRows.h"
 #include "common/gui/FormTexts.h"
+#include "common/gui/WindowMessageNumbers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -16,20 +17,40 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace velloran {
+namespace {
+
+constexpr std::array<std::pair<QMessageBox::StandardButton, int>, 4> ButtonCaptions = {{
+    {QMessageBox::Ok, msg::ButtonOK},
+    {QMessageBox::Cancel, msg::ButtonCancel},
+    {QMessageBox::Yes, msg::ButtonYes},
+    {QMessageBox::No, msg::ButtonNo},
+}};
+
+} // namespace
+
+QMessageBox::StandardButton QtMessageBoxes::show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                                 QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, QApplication::applicationDisplayName(), text, buttons, parent);
+    for (const auto& [button, caption] : ButtonCaptions)
+        if (buttons & button)
+            box.button(button)->setText(messageText(messages_, caption));
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
 
 void QtMessageBoxes::error(QWidget* parent, const QString& text) {
-    QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
+    show(parent, QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
 void QtMessageBoxes::warning(QWidget* parent, const QString& text) {
-    QMessageBox::warning(parent, QApplication::applicationDisplayName(), text);
+    show(parent, QMessageBox::Warning, text, QMessageBox::Ok);
 }
 
 void QtMessageBoxes::information(QWidget* parent, const QString& text) {
-    QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+    show(parent, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 void QtMessageBoxes::errorList(QWidget* parent, const QString& text, const QStringList& rows) {
@@ -44,6 +65,7 @@ void QtMessageBoxes::errorList(QWidget* parent, const QString& text, const QStri
     list->addItems(rows);
     list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth());
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(messageText(messages_, msg::ButtonOK));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     auto* layout = new QGridLayout(&dialog);
     layout->addWidget(icon, 0, 0, Qt::AlignTop);
@@ -54,13 +76,11 @@ void QtMessageBoxes::errorList(QWidget* parent, const QString& text, const QStri
 }
 
 bool QtMessageBoxes::question(QWidget* parent, const QString& text) {
-    return QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return show(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool QtMessageBoxes::confirm(QWidget* parent, const QString& text) {
-    return QMessageBox::warning(parent, QApplication::applicationDisplayName(), text,
-                                QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return show(parent, QMessageBox::Warning, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 int QtMessageBoxes::choose(QWidget* parent, const QString& text, const QStringList& buttons,

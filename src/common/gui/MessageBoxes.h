@@ -2,6 +2,7 @@
 
 #include "common/FileStamp.h"
 
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +13,8 @@ namespace velloran {
 class Messages;
 
 // Every message box of the program goes through this interface, so that tests can answer the
-// questions and record what was shown. Titles and button captions come from the toolkit.
+// questions and record what was shown. Titles come from the toolkit, button captions from the
+// message table, so that they speak the chosen language.
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
@@ -36,8 +38,13 @@ public:
                        int defaultButton) = 0;
 };
 
+class Messages;
+
 class QtMessageBoxes final : public MessageBoxes {
 public:
+    // `messages` is read at each box, so a language chosen later is the one shown.
+    explicit QtMessageBoxes(const Messages& messages) : messages_(messages) {}
+
     void error(QWidget* parent, const QString& text) override;
     void warning(QWidget* parent, const QString& text) override;
     void information(QWidget* parent, const QString& text) override;
@@ -45,6 +52,12 @@ public:
     bool question(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& text) override;
     int choose(QWidget* parent, const QString& text, const QStringList& buttons, int defaultButton) override;
+
+private:
+    QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                     QMessageBox::StandardButtons buttons);
+
+    const Messages& messages_;
 };
 
 // Asks what to do about a window's file that changed on disk since the window read it: Reload,

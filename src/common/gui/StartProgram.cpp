@@ -4,61 +4,107 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
 #include <QProcess>
-#include <QThread>
+#include <QTemporaryFile>
+
+#include <memory>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
-#else
-#include <cerrno>
-#include <csignal>
 #endif
 
 namespace velloran {
 namespace {
 
-// The program is started detached, so that one still running at the limit outlives the wait (and
-// this program); its end is then watched through its process id.
-bool processRunning(qint64 pid) {
-#ifdef Q_OS_WIN
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
-    if (!process)
+constexpr int LinesKept = 6;
+constexpr int PollInterval = 10; // ms
+
+bool isInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
         return false;
-    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return running;
-#else
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-#endif
+    }
+}
+
+// Drops the user's input for as long as it lives.
+class InputDropper final : public QObject {
+public:
+    InputDropper() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputDropper() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override { return isInput(event->type()); }
+};
+
+QStringList lastLines(QFile& output) {
+    QStringList lines = QString::fromLocal8Bit(output.readAll()).split('\n', Qt::SkipEmptyParts);
+    for (QString& line : lines)
+        line = line.trimmed();
+    lines.removeAll(QString());
+    return lines.mid(std::max<qsizetype>(0, lines.size() - LinesKept));
 }
 
 } // namespace
 
-Result<void> ProcessStarter::Start_Program(const QString& NomeSW, const QString& Parameter, bool hidden) {
-    QProcess process;
-    process.setProgram(NomeSW);
-    process.setArguments(QProcess::splitCommand(Parameter));
-    // the started program shares no console or pipe with this one
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
+// The program prints into a file, not a pipe: one still running when the wait ends, or when this
+// program ends, must not lose its output channel mid-update.
+Result<ProgramEnd> ProcessStarter::Start_Program(const QString& NomeSW, const QString& Parameter,
+                                                 bool hidden) {
+    QTemporaryFile output;
+    if (!output.open())
+        return Failure{msg::CannotStart, {NomeSW.toStdString(), output.errorString().toStdString()}};
+    output.close(); // the program opens it itself
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(NomeSW);
+    process->setArguments(QProcess::splitCommand(Parameter));
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(output.fileName());
+    process->setProcessChannelMode(QProcess::MergedChannels);
 #ifdef Q_OS_WIN
     if (hidden)
-        process.setCreateProcessArgumentsModifier(
+        process->setCreateProcessArgumentsModifier(
             [](QProcess::CreateProcessArguments* args) { args->flags |= CREATE_NO_WINDOW; });
 #else
     Q_UNUSED(hidden);
 #endif
-    qint64 pid = 0;
-    if (!process.startDetached(&pid))
-        return Failure{msg::CannotStart, {NomeSW.toStdString(), process.errorString().toStdString()}};
+    process->start();
+    if (!process->waitForStarted())
+        return Failure{msg::CannotStart, {NomeSW.toStdString(), process->errorString().toStdString()}};
     QElapsedTimer elapsed;
     elapsed.start();
-    while (processRunning(pid) && elapsed.elapsed() < limit_.count()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(10);
+    {
+        const InputDropper dropped;
+        while (process->state() != QProcess::NotRunning && elapsed.elapsed() < limit_.count()) {
+            QCoreApplication::processEvents();
+            process->waitForFinished(PollInterval);
+        }
     }
-    return {};
+    if (process->state() != QProcess::NotRunning) {
+        // runs on: the process object goes when the program ends, and is never the one that ends it
+        QObject::connect(process.get(), &QProcess::finished, process.get(), &QObject::deleteLater);
+        output.setAutoRemove(false);
+        process.release();
+        ProgramEnd runsOn;
+        runsOn.ended = false;
+        return runsOn;
+    }
+    ProgramEnd end;
+    end.exitCode = process->exitCode();
+    end.crashed = process->exitStatus() == QProcess::CrashExit;
+    if (output.open())
+        end.lastLines = lastLines(output);
+    return end;
 }
 
 } // namespace velloran

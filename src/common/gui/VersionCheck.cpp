@@ -80,6 +80,8 @@ void VersionCheck::cancel() {
 
 void VersionCheck::answer(int httpStatus, const QByteArray& body) {
     cancel();
+    if (httpStatus < 200 || httpStatus >= 300)
+        return emit unanswered();
     emit finished(Check_Version(httpStatus, body.toStdString(), ownVersion_));
 }
 

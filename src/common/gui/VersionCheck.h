@@ -12,8 +12,8 @@ class QNetworkReply;
 namespace velloran {
 
 // Asks the maker's web server whether a newer version of the program exists, without blocking the
-// window: one GET without cookies, answered through `finished`. Any failure (no connection, an error
-// status, no answer within the time-out) is no newer version.
+// window: one GET without cookies, answered through `finished`, or through `unanswered` when it could
+// not tell (no connection, an error status, no answer within the time-out).
 class VersionCheck : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +37,7 @@ public:
 
 signals:
     void finished(bool newer);
+    void unanswered();
 
 private:
     void answer(int httpStatus, const QByteArray& body);

@@ -1,5 +1,6 @@
 #include "common/gui/WindowLook.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QWidget>
 
@@ -28,6 +29,12 @@ void paintBackground(QWidget* window) {
     QPalette colours = window->palette();
     colours.setColor(QPalette::Window, look::windowBackground());
     window->setPalette(colours);
+}
+
+void paintEveryWindow() {
+    QPalette colours = QApplication::palette();
+    colours.setColor(QPalette::Window, look::windowBackground());
+    QApplication::setPalette(colours);
 }
 
 } // namespace velloran

@@ -16,5 +16,8 @@ QFont baseFont(); // Verdana 8 pt, or the system's sans-serif where Verdana is m
 
 // Gives a window the one background all windows share, and its base font.
 void paintBackground(QWidget* window);
+// The same background for every window the program shows, the toolkit's message boxes and file
+// dialogs among them.
+void paintEveryWindow();
 
 } // namespace velloran

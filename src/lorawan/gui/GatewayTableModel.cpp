@@ -1,5 +1,6 @@
 #include "lorawan/gui/GatewayTableModel.h"
 
+#include "common/gui/WindowMessageNumbers.h"
 #include "text/Messages.h"
 
 #include <QColor>
@@ -21,6 +22,12 @@ void describe(const std::array<GridColumn<Record>, N>& columns, std::vector<int>
 }
 
 const QColor ReadOnlyText(128, 128, 128);
+const QColor ReadOnlyBackground(222, 222, 222);
+
+// Why a key cell is read-only: the activation method of its row decides which keys a device has.
+int readOnlyReason(int column) {
+    return column == AppKeyColumn ? msg::AppKeyOnlyForOTAA : msg::SessionKeysFromJoin;
+}
 
 // What an edit of the given role stores in a cell of the given kind; nothing for a role it ignores.
 std::optional<std::string> cellText(const QVariant& value, int role, CellKind kind) {
@@ -81,10 +88,16 @@ QVariant GatewayTableModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         if (cellKind == CellKind::RowNumber)
             return {};
+        if (cells().at(row, column).readOnly)
+            return ReadOnlyBackground;
         return colours_.at(static_cast<std::size_t>(column));
     case Qt::ForegroundRole:
         if (cells().at(row, column).readOnly)
             return ReadOnlyText;
+        return {};
+    case Qt::ToolTipRole:
+        if (cells().at(row, column).readOnly)
+            return QString::fromStdString(messages_[readOnlyReason(column)]);
         return {};
     case Qt::TextAlignmentRole:
         if (cellKind == CellKind::RowNumber || cellKind == CellKind::CheckBox)

@@ -8,6 +8,7 @@
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"
 #include "common/gui/WindowLook.h"
+#include "common/gui/WindowMessageNumbers.h"
 #include "common/gui/WindowTexts.h"
 #include "compiler/DataAreaMap.h"
 #include "lorawan/DeviceCsv.h"
@@ -27,8 +28,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
@@ -100,14 +103,15 @@ constexpr std::array<RowButton, 6> Buttons = {{
 struct ListMenuItem {
     const char* name;
     int caption;
+    QKeyCombination shortcut;
 };
 
 constexpr std::array<ListMenuItem, 5> ListMenu = {{
-    {"MI_Import_Devices", msg::MenuImportDevices},
-    {"MI_Export_Devices", msg::MenuExportDevices},
-    {"MI_Import_Rules", msg::MenuImportRules},
-    {"MI_Export_Rules", msg::MenuExportRules},
-    {"MI_Data_Area_Map", msg::MenuDataAreaMap},
+    {"MI_Import_Devices", msg::MenuImportDevices, Qt::CTRL | Qt::Key_I},
+    {"MI_Export_Devices", msg::MenuExportDevices, Qt::CTRL | Qt::Key_E},
+    {"MI_Import_Rules", msg::MenuImportRules, Qt::CTRL | Qt::SHIFT | Qt::Key_I},
+    {"MI_Export_Rules", msg::MenuExportRules, Qt::CTRL | Qt::SHIFT | Qt::Key_E},
+    {"MI_Data_Area_Map", msg::MenuDataAreaMap, Qt::CTRL | Qt::Key_M},
 }};
 
 Failure devicesImported(const ListImport& report) {
@@ -168,6 +172,10 @@ void TFLoRaWAN_Gateway::FormCreate() {
     layout->addWidget(buildButtons());
     connect(qApp, &QApplication::focusChanged, this, &TFLoRaWAN_Gateway::focusChanged);
     buildListMenu();
+    // the device table's menu, also by the keyboard: Alt and its letter, or each item's shortcut
+    menuBar_ = named<QMenuBar>("MM_Gateway", this);
+    menuBar_->addMenu(listMenu_);
+    layout->setMenuBar(menuBar_);
     WindowTexts::add(this, [this] { Set_Lang(); });
     Set_Lang();
 }
@@ -180,7 +188,6 @@ QWidget* TFLoRaWAN_Gateway::buildDevicePanel() {
     texts_.caption(label, 5414);
     layout->addWidget(label);
     GatewayTableView* devices = buildTable(DeviceGrid, "ASG_LoRaWAN_Device_List");
-    devices->setItemDelegate(new CellListDelegate(editor_, devices));
     connect(devices->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TFLoRaWAN_Gateway::deviceRowChanged);
     layout->addWidget(devices, 1);
@@ -213,13 +220,12 @@ GatewayTableView* TFLoRaWAN_Gateway::buildTable(GridId grid, const char* name) {
     auto* model = new GatewayTableModel(editor_, grid, messages_, this);
     auto* view = named<GatewayTableView>(name);
     view->setModel(model);
+    view->setItemDelegate(new CellListDelegate(editor_, view));
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(RowHeight);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    for (int column = 0; column < model->columnCount(); ++column)
-        view->setColumnWidth(column, model->columnWidth(column));
     view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     models_[grid] = model;
     views_[grid] = view;
@@ -232,6 +238,7 @@ void TFLoRaWAN_Gateway::buildListMenu() {
     for (std::size_t i = 0; i < ListMenu.size(); ++i) {
         actions[i] = listMenu_->addAction(QString());
         actions[i]->setObjectName(QString::fromLatin1(ListMenu[i].name));
+        actions[i]->setShortcut(ListMenu[i].shortcut);
     }
     listMenu_->insertSeparator(actions.back()); // the map apart from the lists
     auto [importDevices, exportDevices, importRules, exportRules, map] = actions;
@@ -271,6 +278,7 @@ QWidget* TFLoRaWAN_Gateway::buildButtons() {
     }
     layout->addStretch(1);
     auto [ok, cancel, del, ins, copy, paste] = buttons;
+    okButton_ = ok;
     connect(ok, &QPushButton::clicked, this, &TFLoRaWAN_Gateway::Btn_OKClick);
     connect(cancel, &QPushButton::clicked, this, &TFLoRaWAN_Gateway::reject);
     connect(del, &QPushButton::clicked, this, [this, del] { rowButton(del, &GatewayEditor::deleteRow); });
@@ -293,9 +301,12 @@ void TFLoRaWAN_Gateway::Set_Lang() {
     tabs_->setTabText(1, messageText(messages_, 5417));
     for (auto* model : models_)
         emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
+    for (auto* view : views_)
+        view->fitColumns();
     for (const ListMenuItem& item : ListMenu)
         listMenu_->findChild<QAction*>(QString::fromLatin1(item.name))
             ->setText(messageText(messages_, item.caption));
+    listMenu_->setTitle(messageText(messages_, msg::ListsMenuTitle));
 }
 
 void TFLoRaWAN_Gateway::showEvent(QShowEvent* event) {
@@ -310,8 +321,10 @@ void TFLoRaWAN_Gateway::FormShow() {
     applyTableOptions();
     refreshTables();
     showDeviceRow(0);
-    for (auto* view : views_)
+    for (auto* view : views_) {
+        view->horizontalScrollBar()->setValue(0); // the row numbers in sight
         view->setCurrentIndex(view->model()->index(0, 1));
+    }
     if (!load.complete())
         QTimer::singleShot(0, this, [this, load] { reportLoad(load); });
 }
@@ -333,6 +346,19 @@ void TFLoRaWAN_Gateway::layOutByMode() {
     tabs_->addTab(sheets_[gateway ? 1 : 0], QString());
     tabs_->setCurrentIndex(0);
     Set_Lang();
+    setKeyboardOrder();
+}
+
+// The sheets move into the tabs after the buttons were made: the device table, the tabs, the rule
+// tables in the order of their tabs, then the buttons.
+void TFLoRaWAN_Gateway::setKeyboardOrder() {
+    const auto tableOn = [this](int tab) {
+        return views_[tabs_->widget(tab) == sheets_[0] ? UplinkGrid : DownlinkGrid];
+    };
+    QWidget::setTabOrder(views_[DeviceGrid], tabs_->tabBar());
+    QWidget::setTabOrder(tabs_->tabBar(), tableOn(0));
+    QWidget::setTabOrder(tableOn(0), tableOn(1));
+    QWidget::setTabOrder(tableOn(1), okButton_);
 }
 
 void TFLoRaWAN_Gateway::applyTableOptions() {
@@ -456,9 +482,7 @@ void TFLoRaWAN_Gateway::reportRefusedRows(const std::string& source, const std::
     QStringList rows;
     for (const RowFailure& row : refused)
         rows << text(messages_, row.where) + text(messages_, row.why);
-    boxes_.errorList(
-        this, text(messages_, {msg::ListRowsRefused, {source, static_cast<std::int64_t>(refused.size())}}),
-        rows);
+    boxes_.errorList(this, text(messages_, {msg::ListRowsRefused, {source, refusedRowCount(refused)}}), rows);
 }
 
 void TFLoRaWAN_Gateway::exportDeviceList() {

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QSplitter;
 class QTabWidget;
 class QPushButton;
@@ -52,6 +53,7 @@ private:
     GatewayTableView* buildTable(GridId grid, const char* name);
     void buildListMenu();
     void layOutByMode();
+    void setKeyboardOrder();
     void applyTableOptions();
     void reportLoad(const GatewayLoad& load);
 
@@ -86,7 +88,9 @@ private:
     QWidget* devicePanel_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QTabWidget* tabs_ = nullptr;
+    QPushButton* okButton_ = nullptr;
     QMenu* listMenu_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
     TFData_Area_Map* mapWindow_ = nullptr;
     std::array<QWidget*, 2> sheets_{}; // uplink, downlink
     bool movingSelection_ = false;     // the window moves the device row itself

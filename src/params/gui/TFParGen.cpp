@@ -131,6 +131,7 @@ CollapsiblePanel* TFParGen::addPanel(const char* name, int number, int captionMe
 void TFParGen::buildEthernetConnection(CollapsiblePanel* panel) {
     auto* name = rows_.addEditRow(panel->rows(), "L_EthConn_Device_Name", 407, "E_EthConn_Device_Name", 408);
     limitTyping(name, static_cast<int>(DeviceNameCharacters));
+    firstField_ = name;
     dhcpCable_ = rows_.addCheckRow(panel->rows(), "CB_EthConn_En_DHCP_Cable", 409, 410);
     dhcpWiFi_ = rows_.addCheckRow(panel->rows(), "CB_EthConn_En_DHCP_WiFi", 411, 412);
     rows_.addCheckRow(panel->rows(), "CB_EthConn_Enable_DNS", 413, 414);
@@ -356,6 +357,7 @@ void TFParGen::FormShow() {
     showRecord();
     Move_GroupBoxs();
     changed_ = false;
+    firstField_->setFocus(Qt::TabFocusReason);
     if (loaded.parseError) {
         const QString error = unreadableFileText(messages_, *loaded.parseError);
         // after the window is up, so that the box stands over it

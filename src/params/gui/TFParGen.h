@@ -92,6 +92,7 @@ private:
     std::vector<std::function<void()>> showBandLists_; // the lists that depend on the band
     QHash<QObject*, QLineEdit*> nextOnPoint_;          // address box -> the box a point moves to
     QWidget* subBandRow_ = nullptr;
+    QLineEdit* firstField_ = nullptr; // where typing goes when the window opens
     QCheckBox* dhcpCable_ = nullptr;
     QCheckBox* dhcpWiFi_ = nullptr;
     QCheckBox* gatewayBox_ = nullptr;

@@ -23,6 +23,9 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <filesystem>
+#include <system_error>
+
 namespace velloran {
 namespace {
 
@@ -129,6 +132,8 @@ QWidget* TFBoot::buildButtonPanel() {
     auto* row = panelRow(panel, ButtonsHeight);
     row->setContentsMargins(16, 6, 12, 6);
     L_Status = named<QLabel>("L_Status", panel);
+    // a long status takes a second line rather than the buttons' room
+    L_Status->setWordWrap(true);
     row->addWidget(L_Status, 1);
     Btn_Cancel = named<QPushButton>("Btn_Cancel", panel);
     Btn_Update = named<QPushButton>("Btn_Update", panel);
@@ -168,7 +173,8 @@ void TFBoot::FormShow() {
     if (const auto boxes = update::Split_IP_Address(state_.settings.IP_Address))
         for (std::size_t i = 0; i < E_IP.size(); ++i)
             E_IP[i]->setText(QString::fromStdString((*boxes)[i]));
-    CB_Update_Options->setCurrentIndex(state_.run.Update_Option);
+    CB_Update_Options->setCurrentIndex(
+        update::offeredOption(state_.run.Update_Option, state_.run.Master_Dir));
     CB_Update_Option_Read_Back->setChecked(state_.run.Update_Read_Back);
     if (!looking_)
         showStatus({});
@@ -243,22 +249,43 @@ void TFBoot::startUpdate(const update::UpdateJob& job) {
     state_.run.Update_Option = job.option;
     state_.run.Update_Read_Back = job.readBack;
     const auto& programDir = state_.run.Program_Dir;
+    const auto updater = update::findUpdater(state_.settings.Updater_Path, programDir);
+    // a job nobody would read is not written
+    if (std::error_code error; !std::filesystem::is_regular_file(updater, error))
+        return showFailure(Failure{msg::UpdaterMissing, {pathToUtf8(updater)}});
     if (const auto written = update::Compile_XML_Parameter_New_Boot(job, programDir / update::JobFileName);
         !written)
         return showFailure(written.error());
-    const auto updater = update::findUpdater(state_.settings.Updater_Path, programDir);
     Btn_Update->setEnabled(false);
     showStatus(messageText(messages_, msg::UpdateRunning));
-    const bool started =
-        starter_.Start_Program(QString::fromStdU16String(updater.u16string()), QString(), false).ok();
+    const auto run = starter_.Start_Program(QString::fromStdU16String(updater.u16string()), QString(), false);
     showStatus({});
     Btn_Update->setEnabled(true);
-    if (!started)
-        showFailure(Failure{msg::UpdaterNotStarted, {pathToUtf8(updater)}});
+    if (!run)
+        return showFailure(Failure{msg::UpdaterNotStarted, {pathToUtf8(updater)}});
+    reportRun(run.value());
+}
+
+// The updater's end as it told it: its exit status and the last lines it printed.
+void TFBoot::reportRun(const ProgramEnd& end) {
+    const bool succeeded = end.ended && !end.crashed && end.exitCode == 0;
+    QString text = !end.ended    ? messageText(messages_, msg::UpdaterRunsOn)
+                   : end.crashed ? messageText(messages_, msg::UpdaterCrashed)
+                   : succeeded   ? messageText(messages_, msg::UpdaterSucceeded)
+                                 : QString::fromStdString(messages_.format(
+                                       Failure{msg::UpdaterFailed, {static_cast<std::int64_t>(end.exitCode)}}));
+    if (!end.lastLines.isEmpty())
+        text += QStringLiteral("\n\n") + messageText(messages_, msg::UpdaterLastLines) + '\n' +
+                end.lastLines.join('\n');
+    if (succeeded || !end.ended)
+        boxes_.information(this, text);
+    else
+        boxes_.error(this, text);
 }
 
 void TFBoot::showStatus(const QString& text) {
     L_Status->setText(text);
+    L_Status->setToolTip(text);
 }
 
 void TFBoot::showFailure(const Failure& failure) {

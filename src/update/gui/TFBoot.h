@@ -20,6 +20,7 @@ namespace velloran {
 class MessageBoxes;
 class Messages;
 class ProgramStarter;
+struct ProgramEnd;
 class TitlePanel;
 struct ProgramState;
 
@@ -55,6 +56,7 @@ private:
     void Send_Ping(const update::UpdateJob& job);
     void PingReply(const update::UpdateJob& job, int showing);
     void startUpdate(const update::UpdateJob& job);
+    void reportRun(const ProgramEnd& end);
     void showStatus(const QString& text);
     void showFailure(const Failure& failure);
     update::UpdateJob jobFromWindow() const;
