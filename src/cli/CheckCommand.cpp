@@ -1,6 +1,6 @@
 #include "cli/Commands.h"
-#include "compiler/BankCompiler.h"
 #include "common/Utf.h"
+#include "compiler/BankCompiler.h"
 #include "text/Messages.h"
 
 #include <filesystem>

@@ -42,12 +42,13 @@ constexpr Command kCommands[] = {
      "Example:\n"
      "  velloran-cli texts > LANGUAGE/Deutsch.lng",
      velloran::cli::runTexts},
-    {"check", "check [--all] PROJECT_DIR", "validate a project's parameters, then its gateway rules",
-     "Validates PROJECT_DIR/ParGen.xml as the communication editor does on OK, and its US915 sub-band\n"
-     "as compile reads it, then LoRaWAN_Gateway.xml as the gateway rules editor does, and prints OK,\n"
-     "or the first failure as the editor's error box words it. A missing ParGen.xml is checked with\n"
-     "its defaults, a missing LoRaWAN_Gateway.xml as no device; a gateway rules document that cannot\n"
-     "be read whole is an input that cannot be read.\n"
+    {"check", "check [--all] PROJECT_DIR", "judge a project as compile does, without writing images",
+     "Reads PROJECT_DIR/ParGen.xml and LoRaWAN_Gateway.xml as the editors load them and judges them as\n"
+     "compile does: the editors' checks of both documents, then the size of the images. Prints OK when\n"
+     "compile would succeed, or the first refusal as the editor's error box words it; compile refuses\n"
+     "the same projects with the same words. A missing ParGen.xml is checked with its defaults, a\n"
+     "missing LoRaWAN_Gateway.xml as no device; a document that cannot be read whole is an input that\n"
+     "cannot be read.\n"
      "\n"
      "  --all   print every failing check, not only the first\n"
      "\n"

@@ -141,6 +141,26 @@ TEST_F(GatewayWindow, AnEditedDeviceCellIsSavedByOKPressedDirectly) {
     EXPECT_EQ(saved()[0].DeviceName, "pump");
 }
 
+// Nine test values of 65535 bytes each take more than the converter's 512 KiB: OK saves the rules and
+// says, as compile would, that they do not fit.
+TEST_F(GatewayWindow, OkWarnsWhenTheProjectWouldNotFitTheConverter) {
+    std::string uplinks;
+    for (int k = 0; k < 9; ++k)
+        uplinks += test::ruleXml(
+            test::with(test::with(test::with(test::CompleteUplink, "LenTest", "65535"), "HexTest", "N"),
+                       "ValueTest", std::string(65535, 'v')));
+    writeDocument(test::deviceXml(test::CompleteDevice, uplinks));
+    open();
+    typeIntoCell(devices(), 0, DeviceName, "pump");
+    click("Btn_OK");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, "warning");
+    EXPECT_TRUE(boxes.shown[0].text.startsWith("bank2.bin would hold ") &&
+                boxes.shown[0].text.contains("more than the 524288 bytes the converter has room for"))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(saved()[0].DeviceName, "pump");
+}
+
 // An import from the command line while the window is open: OK asks, going back keeps the import,
 // Reload shows it, and the next OK saves without a question.
 TEST_F(GatewayWindow, OKAfterAnImportAsksAndKeepsTheImportUnlessTheUserOverwritesIt) {

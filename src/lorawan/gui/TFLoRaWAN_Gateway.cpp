@@ -1,6 +1,7 @@
 #include "lorawan/gui/TFLoRaWAN_Gateway.h"
 
 #include "common/AtomicFile.h"
+#include "common/MessageNumbers.h"
 #include "common/ProgramState.h"
 #include "common/Utf.h"
 #include "common/gui/FileDialogs.h"
@@ -10,6 +11,7 @@
 #include "common/gui/WindowLook.h"
 #include "common/gui/WindowMessageNumbers.h"
 #include "common/gui/WindowTexts.h"
+#include "compiler/BankCompiler.h"
 #include "compiler/DataAreaMap.h"
 #include "lorawan/DeviceCsv.h"
 #include "lorawan/GatewayMessageNumbers.h"
@@ -528,11 +530,24 @@ void TFLoRaWAN_Gateway::Btn_OKClick() {
     findChild<QPushButton*>(QStringLiteral("Btn_OK"))->setFocus(Qt::OtherFocusReason);
     WindowQuestions questions(this, messages_, boxes_);
     if (editor_.confirm(questions)) {
+        warnIfTooLarge();
         accept();
         return;
     }
     refreshTables();
     goBack();
+}
+
+// Saved, but the converter could not take it: the installer learns it now, not at the update. The
+// judgement is compile's own, so the size named is the one compile would refuse.
+void TFLoRaWAN_Gateway::warnIfTooLarge() {
+    const auto refusals = compiler::BankCompiler(state_.run.Project_Dir).check();
+    if (!refusals)
+        return;
+    for (const Failure& refusal : refusals.value()) {
+        if (refusal.message == msg::Bank2TooLarge)
+            boxes_.warning(this, QString::fromStdString(messages_.format(refusal)));
+    }
 }
 
 void TFLoRaWAN_Gateway::reject() {

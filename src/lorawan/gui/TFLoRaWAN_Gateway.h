@@ -61,6 +61,7 @@ private:
     void deviceRowChanged(const QModelIndex& current, const QModelIndex& previous);
     void tabChanged(int index);
     void Btn_OKClick();
+    void warnIfTooLarge();
     void rowButton(QPushButton* button, void (GatewayEditor::*operation)(int, GridQuestions&));
     void refreshTables();
     void showDeviceRow(int row);
