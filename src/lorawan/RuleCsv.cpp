@@ -16,7 +16,8 @@ using RuleAttribute = Attribute<TRuleLoRa>;
 using RuleText = std::string TRuleLoRa::*;
 using RuleFlag = bool TRuleLoRa::*;
 
-constexpr const char* EuiColumn = "DeviceEUI";
+// the rule list names a rule's device by the attribute that names it in the document
+constexpr const char* EuiColumn = attributeName(DeviceAttributes, &TDeviceLoRa::DeviceEUI);
 constexpr const char* DirectionColumn = "Direction";
 
 struct Direction {
