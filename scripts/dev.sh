@@ -121,7 +121,7 @@ windows() {
 windows_test() {
     local started=$SECONDS log=$windows_dir/ctest.log
     windows
-    ctest --test-dir "$windows_dir" --output-on-failure -j "$jobs" | tee "$log"
+    ctest --test-dir "$windows_dir" --output-on-failure -j "$jobs" --timeout 300 | tee "$log"
     local skipped expected
     skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$log" | sort)
     expected=$(sed 's/ *#.*//; /^$/d' tests/windows-expected-skips.txt | sort)
@@ -154,6 +154,23 @@ lint_package() {
     echo "lintian: $(basename "$deb") passes"
 }
 
+# Runs the tests of a build folder, each within a time limit, and lists every test that skipped; a skip
+# that tests/linux-expected-skips.txt does not expect fails the run, so that a test cannot pass by
+# skipping itself.
+run_tests() { # run_tests BUILD_DIR
+    local log=$1/ctest.log unexpected
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 300 | tee "$log"
+    local skipped
+    skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$log")
+    [ -z "$skipped" ] || printf 'skipped in %s:\n%s\n' "$1" "$skipped"
+    unexpected=$(grep -vxE -f <(sed 's/ *#.*//; /^$/d' tests/linux-expected-skips.txt) <<<"$skipped" || true)
+    if [ -n "$unexpected" ]; then
+        printf '%s: these tests skipped, which tests/linux-expected-skips.txt does not expect:\n%s\n' \
+            "$1" "$unexpected" >&2
+        return 1
+    fi
+}
+
 # Every C++ file as the repository's .clang-format writes it.
 check_format() {
     git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run --Werror
@@ -173,10 +190,10 @@ test)
     check_format
     # a warning fails the test run, as it fails CI
     build build -DVELLORAN_WERROR=ON
-    ctest --test-dir build --output-on-failure -j "$jobs"
+    run_tests build
     # the core again under the sanitizers; the Qt program is left out to keep the run short
     build build-sanitize -DVELLORAN_WERROR=ON -DVELLORAN_SANITIZE=ON -DVELLORAN_GUI=OFF -DVELLORAN_BENCH=OFF
-    ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+    run_tests build-sanitize
     windows_test
     # the package as it ships: Release with warnings as errors, then lintian
     package -DVELLORAN_WERROR=ON
