@@ -30,6 +30,9 @@ inline constexpr int DuplicateDeviceEUI = 2706;     // device, EUI, the earlier 
 inline constexpr int DuplicateDeviceAddress = 2707; // device, address, the earlier device
 inline constexpr int StartTestOutOfRange = 2708;    // device, rule, highest
 inline constexpr int LenTestOutOfRange = 2709;      // device, rule, highest
+inline constexpr int GatewayEuiNotHex = 2710;       // digits
+inline constexpr int GatewayEuiCaption = 2711;
+inline constexpr int GatewayEuiHint = 2712;
 
 // Entries of shipping: what compile reports, where the updater is looked for (2870-2899).
 inline constexpr int ImageWritten = 2870; // the image file's path, its size in bytes

@@ -47,8 +47,9 @@ std::array<Placeholder, 8> placeholders(const TLoRaWAN_ParGenl& settings, std::u
             return std::nullopt;
         return std::to_string((*frequencies).*radio);
     };
-    const std::string_view gatewayId =
+    const std::string_view bandsOwn =
         settings.RF_Band == EU868 ? GatewayIdentifiers::Eu868 : GatewayIdentifiers::OtherBands;
+    const std::string_view gatewayId = settings.GatewayEUI.empty() ? bandsOwn : settings.GatewayEUI;
     return {{
         {"{NetworkType}", settings.NetworkType},
         {"{Server_Add}", jsonStringContent(settings.Server_Add)},

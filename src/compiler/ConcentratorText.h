@@ -9,8 +9,8 @@
 
 namespace velloran::compiler {
 
-// The packet forwarder's gateway_ID: the concentrator's own EUI is not known when the configuration
-// is compiled, so each band group has a fixed one.
+// The packet forwarder's gateway_ID where the project names no gateway EUI: the concentrator's own
+// EUI is not known when the configuration is compiled, so each band group has a fixed one.
 struct GatewayIdentifiers {
     static constexpr std::string_view Eu868 = "AA555A0000000000";
     static constexpr std::string_view OtherBands = "AA555A0000000001";

@@ -2,6 +2,7 @@
 
 #include "common/Defaults.h"
 #include "common/IntegerText.h"
+#include "common/Utf.h"
 #include "compiler/Bank2Layout.h"
 #include "compiler/Conversions.h"
 #include "params/ModbusSlaveLists.h"
@@ -117,6 +118,7 @@ void readLoRaWAN(const R& p, TLoRaWAN_ParGenl& settings, TLoRaWAN_Infos& infos) 
     else
         readEndNode(p, settings, infos);
     settings.NetworkType = p.LoRaWAN_Network_Type == PublicNetworkItem ? "true" : "false";
+    settings.GatewayEUI = upperAscii(trimmed(p.LoRaWAN_Gateway_EUI));
     infos.DataRate = rx2DataRate(p);
     const int subBand = p.LoRaWAN_Frequency_Sub_Band;
     infos.Freq_SubBand = static_cast<std::uint8_t>(subBand < 0 ? NoSubBand : subBand + 1);

@@ -16,6 +16,7 @@ struct TLoRaWAN_ParGenl {
     std::string Server_Port_Down;
     std::string KA_Interval;
     std::string NetworkType; // "true" for a public network, "false" otherwise
+    std::string GatewayEUI;  // the gateway_ID in upper case; empty for the band's fixed one
     std::array<std::uint8_t, 8> JoinEUI{};
     std::uint8_t Activation_method = 0; // 1 over the air, 0 by personalisation
     std::array<std::uint8_t, 4> Dev_Address{};

@@ -55,6 +55,9 @@ struct ParGenRecord {
     std::string LoRaWAN_Diagostic_Position = "0"; // first byte of the diagnostic area in the data area
     int LoRaWAN_RX2_Datarate = 0;                 // rx2DatarateItems of the band
     int LoRaWAN_Frequency_Sub_Band = 0;           // LoRaWAN_FreqSubBand_Items
+    // the packet forwarder's gateway_ID, 16 hexadecimal digits; empty keeps the band's fixed one, which
+    // every converter shares
+    std::string LoRaWAN_Gateway_EUI;
 
     // Modbus slave serial line
     int MODBUS_SLAVE_SERIAL = 1;   // ModbusSlave_Serial_Items

@@ -78,6 +78,7 @@ constexpr std::array<EndNodeKey, 4> EndNodeKeys = {{
     {&R::LoRaWAN_Application_Session_Key, 32, false},
 }};
 constexpr int JoinEuiDigits = 16;
+constexpr std::size_t GatewayEuiDigits = 16;
 
 bool isShortHex(std::string_view text, std::size_t digits) {
     const std::string_view bare = trimmed(text);
@@ -118,6 +119,11 @@ void checkLoRaWAN(const R& record, Failures& failures) {
     else
         checkEndNodeIdentity(record, failures);
     checkSubBand(record, failures);
+    // the network server tells gateways apart by it, so it is a whole EUI or none
+    const std::string_view gatewayEui = trimmed(record.LoRaWAN_Gateway_EUI);
+    failures.require(gatewayEui.empty() ||
+                         (gatewayEui.size() == GatewayEuiDigits && isShortHex(gatewayEui, GatewayEuiDigits)),
+                     msg::GatewayEuiNotHex, {std::int64_t{GatewayEuiDigits}});
 }
 
 void checkModbusSlave(const R& record, Failures& failures) {

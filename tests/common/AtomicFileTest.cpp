@@ -339,6 +339,9 @@ TEST(ImagePair, ParallelSavesEachLeaveAWholePair) {
 
 // ---- Modes ----
 
+// Windows keeps no permission bits beyond read-only: modes are a POSIX matter.
+#ifndef _WIN32
+
 mode_t modeOf(const fs::path& path) {
     struct stat status {};
     stat(path.c_str(), &status);
@@ -427,11 +430,16 @@ TEST(ImagePair, TheFolderAndTheImagesKeepTheirModesAndNewOnesTakeAfterTheDocumen
     }
 }
 
+#endif
+
 // ---- A folder swapped while it is written ----
 
 // Just before the first image is written, the fresh hidden folder is moved away and a link to a
 // folder outside the project takes its name, as a local process racing the save could do.
 TEST_P(ImagePair, AFreshFolderSwappedForALinkNeverRedirectsAWrite) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Wine makes no symbolic links to swap the folder for";
+#endif
     const ProjectWithImages project;
     const TempDir outside;
     bool swapped = false;
@@ -459,6 +467,9 @@ TEST_P(ImagePair, AFreshFolderSwappedForALinkNeverRedirectsAWrite) {
 // ---- After a crash ----
 
 TEST(FinishInterruptedSaves, RemovesOnlyItsOwnTemporariesAndPutsAnEarlierFolderBack) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names ignore letter case: two names here that differ only in case are one file";
+#endif
     const TempDir project;
     project.write("doc.xml", "doc");
     project.write(".doc.xml.0123456789ab.tmp~", "half a document");

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <future>
-#include <sys/file.h>
 #include <thread>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+#endif
 
 namespace velloran {
 namespace {
@@ -52,14 +54,19 @@ TEST(ProjectLock, ASecondWriterWaitsForTheFirstAndGivesUpAfterItsWaitNamingIt) {
         const OtherHolder holder(project.path(), 1s);
         const auto refused = ProjectLock::take(project.path(), 100ms);
         ASSERT_FALSE(refused.ok());
+#ifndef _WIN32 // the holder's name as Linux tells it
         char host[256] = {};
         gethostname(host, sizeof host - 1);
         EXPECT_EQ(test::englishText(refused.error()),
                   "\"" + project.path().string() + "\" is being changed by " + program_invocation_short_name +
                       " (process " + std::to_string(getpid()) + " on " + host +
                       "); nothing was written, try again once it has finished");
+#endif
     }
 }
+
+// Symbolic links and the shell's flock are Linux's: under Wine the lock is taken and refused above.
+#ifndef _WIN32
 
 TEST(ProjectLock, TheHolderTakesItAgainAtOnceByAnyPathOfTheFolder) {
     const TempDir project;
@@ -88,6 +95,8 @@ TEST(ProjectLock, AHolderThatLeftNoLineIsAnotherProgram) {
         "\"" + project.path().string() +
             "\" is being changed by another program; nothing was written, try again once it has finished");
 }
+
+#endif
 
 TEST(ProjectLock, ACrashLeftoverGoesWhenTheLockIsTaken) {
     const TempDir project;

@@ -105,6 +105,15 @@ TEST_P(BandText, TypedServerReachesTheTextAsJson) {
     EXPECT_EQ(gateway.at("keepalive_interval"), 3600);
 }
 
+// A gateway EUI of the project's own replaces the band's fixed one, in upper case as the forwarder
+// sends it; so two converters on one network server need not share an identity.
+TEST_P(BandText, TheProjectsGatewayEuiIsTheGatewayId) {
+    const auto lines = textOf(bandElements(GetParam().band, GetParam().subBand) +
+                              "<LoRaWAN_Gateway_EUI> 00800000a0001234 </LoRaWAN_Gateway_EUI>");
+    EXPECT_EQ(lines.size(), GetParam().lines);
+    EXPECT_EQ(parsedConfiguration(lines).at("gateway_conf").at("gateway_ID"), "00800000A0001234");
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, BandText, ::testing::ValuesIn(bandCases()), test::CaseName{});
 
 // What the text builder does with values the compiler refuses before it gets there.

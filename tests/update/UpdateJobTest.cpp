@@ -198,6 +198,10 @@ struct SentFileCase {
 class SentFile : public ::testing::TestWithParam<SentFileCase> {};
 
 TEST_P(SentFile, IsRefusedAndNothingIsWritten) {
+#ifdef _WIN32
+    if (GetParam().name == "FirmwareThroughALink")
+        GTEST_SKIP() << "Wine makes no symbolic links";
+#endif
     const UpdateFiles files;
     GetParam().plant(files);
     const auto written = Compile_XML_Parameter_New_Boot(
@@ -262,6 +266,8 @@ test::CommandRun job(const cli::Arguments& args) {
     return test::runCommand(cli::runJob, args);
 }
 
+// The updater found on PATH: a shell script, and PATH in Linux's form.
+#ifndef _WIN32
 // Runs with the test's folder as the working folder, so that relative paths are relative to it.
 class InFolder {
 public:
@@ -327,6 +333,7 @@ TEST(JobCommand, WithoutAnUpdaterTheJobIsWrittenWithAWarning) {
     EXPECT_TRUE(updaterLine.ends_with(std::string("/") + UpdaterProgramName + "\n")) << run.out;
     EXPECT_NE(run.err.find("velloran-cli: No updater at"), std::string::npos) << run.err;
 }
+#endif
 
 TEST(JobCommand, RefusesWhatTheWindowWouldNotWrite) {
     const UpdateFiles files;
@@ -335,8 +342,10 @@ TEST(JobCommand, RefusesWhatTheWindowWouldNotWrite) {
     const std::string absent = (files.dir.path() / "absent").string();
     const fs::path withoutImages = files.dir.path() / "PROJECTS" / "New";
     fs::create_directory(withoutImages);
+#ifndef _WIN32 // Windows names cannot hold a control character at all
     const fs::path controlCharacter = files.dir.path() / "PROJECTS" / "Line\001Feed";
     files.writeImages("PROJECTS/Line\001Feed");
+#endif
     struct Row {
         cli::Arguments args;
         int exitCode;
@@ -358,10 +367,12 @@ TEST(JobCommand, RefusesWhatTheWindowWouldNotWrite) {
         {{project, "--address", "10.0.0.1", "--output", project + "/../Plant/ParGen.xml"},
          1,
          "ParGen.xml\": it is one of the project's own files"},
+#ifndef _WIN32
         {{controlCharacter.string(), "--address", "10.0.0.1", "--option", "configuration", "--output",
           output},
          1,
          "holds a character the job file cannot carry"},
+#endif
     };
     for (const auto& row : rows) {
         const test::CommandRun run = job(row.args);
@@ -376,7 +387,7 @@ TEST(JobCommand, RefusesWhatTheWindowWouldNotWrite) {
 TEST(JobCommand, WarnsWhenTheImagesAreOlderThanADocument) {
     const UpdateFiles files;
     const fs::path document =
-        files.dir.write("PROJECTS/Plant/LoRaWAN_Gateway.xml", "edited after the compile");
+        files.dir.write("PROJECTS/Plant/LoRaWAN_Gateway.xml", "edited after the compile").make_preferred();
     fs::last_write_time(document, fs::last_write_time(files.projectDir() / "bin" / "bank1.bin") +
                                       std::chrono::seconds(5));
     const std::string output = (files.dir.path() / "job.xml").string();

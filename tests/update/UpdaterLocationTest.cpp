@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ class UpdaterSearchOrder : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(UpdaterSearchOrder, FindsTheFirstProgramInOrder) {
     const SearchCase& row = GetParam();
+#ifdef _WIN32
+    if (std::ranges::any_of(row.updaters, [](const std::string& u) { return u.ends_with(":plain"); }))
+        GTEST_SKIP() << "Windows has no execute bit: every regular file there counts as a program";
+#endif
     const test::TempDir dir;
     for (const char* folder : {"workspace", "program", "path1", "path2"})
         fs::create_directories(dir.path() / folder);
@@ -46,6 +51,9 @@ TEST_P(UpdaterSearchOrder, FindsTheFirstProgramInOrder) {
                                               : fs::perms::owner_all);
     }
     std::string pathVariable = row.pathVariable;
+#ifdef _WIN32 // PATH separates its folders with ";", since ":" stands in every drive's name
+    std::ranges::replace(pathVariable, ':', ';');
+#endif
     for (const std::string folder : {"path1", "path2"})
         for (std::size_t at; (at = pathVariable.find("<" + folder + ">")) != std::string::npos;)
             pathVariable.replace(at, folder.size() + 2, (dir.path() / folder).string());

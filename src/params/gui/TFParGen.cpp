@@ -42,6 +42,7 @@ constexpr int ClientHeight = 700;
 constexpr int TitleHeight = 69;
 constexpr int ButtonPanelHeight = 40;
 constexpr int ByteBoxWidth = 40;
+constexpr int GatewayEuiDigits = 16;
 
 std::pair<int ParGenRecord::*, ItemsOf> listField(const ElementField& field) {
     if (const auto* byText = std::get_if<ItemTextField>(&field))
@@ -165,6 +166,11 @@ void TFParGen::buildServerRows(CollapsiblePanel* panel) {
                      "E_LoRaWAN_Server_Port_Down", msg::ServerPortDownHint);
     rows_.addEditRow(panel->rows(), "L_LoRaWAN_KeepAlive_Interval", msg::KeepAliveCaption,
                      "E_LoRaWAN_KeepAlive_Interval", msg::KeepAliveHint);
+    // the identity the network server knows this converter by
+    auto* gatewayEui = rows_.addEditRow(panel->rows(), "L_LoRaWAN_Gateway_EUI", msg::GatewayEuiCaption,
+                                        "E_LoRaWAN_Gateway_EUI", msg::GatewayEuiHint);
+    limitTyping(gatewayEui, GatewayEuiDigits);
+    gatewayEui->installEventFilter(hexKeys_);
 }
 
 // The end-node identifiers and keys are never shown, since this converter works only as a gateway;
