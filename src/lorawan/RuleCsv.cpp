@@ -16,8 +16,7 @@ using RuleAttribute = Attribute<TRuleLoRa>;
 using RuleText = std::string TRuleLoRa::*;
 using RuleFlag = bool TRuleLoRa::*;
 
-// the rule list names a rule's device by the attribute that names it in the document
-constexpr const char* EuiColumn = attributeName(DeviceAttributes, &TDeviceLoRa::DeviceEUI);
+constexpr const char* EuiColumn = "DeviceEUI";
 constexpr const char* DirectionColumn = "Direction";
 
 struct Direction {
