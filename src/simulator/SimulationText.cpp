@@ -97,7 +97,9 @@ std::string registerText(std::uint16_t value) {
 }
 
 std::optional<Uplink> uplinkOf(std::string_view eui, std::string_view port, std::string_view payload) {
-    const auto euiBytes = eui.size() % 2 ? bytesOfHex("0" + std::string(eui)) : bytesOfHex(eui);
+    // an odd count of digits has a zero in front; built by appending, as GCC 12 at -O3 takes
+    // "0" + std::string for an overlapping copy (-Wrestrict)
+    const auto euiBytes = eui.size() % 2 ? bytesOfHex(std::string("0").append(eui)) : bytesOfHex(eui);
     const auto portNumber = parseInteger(port);
     const auto bytes = bytesOfHex(payload);
     if (eui.empty() || eui.size() > 16 || eui.find(' ') != eui.npos || !euiBytes || !portNumber ||
