@@ -80,14 +80,24 @@ constexpr Command kCommands[] = {
      "Example:\n"
      "  velloran-cli conftext PROJECTS/Plant1 > global_conf.json",
      velloran::cli::runConftext},
-    {"map", "map PROJECT_DIR [--csv] [--strict]",
+    {"map", "map PROJECT_DIR [--csv | --json] [--strict]",
      "the data-area bytes and registers each rule writes or reads",
      "Lists, for every enabled rule of every enabled device, the bytes of the 1536-byte data area it\n"
      "writes (uplink) or reads (downlink), with its 16-bit register, and where the diagnostic area\n"
      "starts. Warns of uplink rules that write the same bytes.\n"
      "\n"
-     "  --csv      the register list as CSV, for the PLC programmer\n"
+     "  --csv      the register list for the PLC programmer as CSV (see below)\n"
+     "  --json     the same list as JSON, for tools\n"
      "  --strict   exit 1 when there is any warning\n"
+     "\n"
+     "The register list gives, per rule, the Modbus table and function codes (the PLC reads uplink\n"
+     "bytes from input registers with 04, or from holding registers with 03 where the project does not\n"
+     "read with input registers; it writes downlink bytes to holding registers with 06 or 16), the\n"
+     "first register's Address from 0 as sent on the wire, its Reference from 1 (30001 is input\n"
+     "register 0, 40001 holding register 0), the number of registers, and the half of a register\n"
+     "where a rule starts or ends inside it (StartHalf Low, EndHalf High). Byte 2k of the data area is\n"
+     "the high byte of register k and byte 2k+1 its low byte, as Modbus sends a register high byte\n"
+     "first; the CSV's first line says so.\n"
      "\n"
      "Example:\n"
      "  velloran-cli map --csv PROJECTS/Plant1 > registers.csv",

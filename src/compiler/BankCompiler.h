@@ -37,6 +37,7 @@ public:
     Result<void> readDocuments(GatewayRulesOrigins& origins,
                                const pugi::xml_document* gatewayDocument = nullptr);
     const TLoRaWAN_Infos& infos() const { return infos_; }
+    const ParGenRecord& parameters() const { return parameters_; }
 
 private:
     Result<void> read(const pugi::xml_document* gatewayDocument = nullptr);

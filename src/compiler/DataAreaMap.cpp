@@ -5,7 +5,6 @@
 #include "common/XmlFile.h"
 #include "compiler/Bank2Layout.h"
 #include "compiler/BankCompiler.h"
-#include "lorawan/Csv.h"
 #include "lorawan/GatewayDocument.h"
 #include "lorawan/ListMessageNumbers.h"
 
@@ -182,39 +181,7 @@ std::string rangeText(int first, int last) {
     return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
 }
 
-std::string csvRow(const std::vector<std::string>& cells) {
-    return csvLine({cells.begin(), cells.end()});
-}
-
-std::string csvEntry(const MapEntry& entry) {
-    const bool empty = entry.byteCount <= 0;
-    return csvRow({std::to_string(entry.firstRegister()), empty ? "" : std::to_string(entry.lastRegister()),
-                   std::to_string(entry.firstByte), empty ? "" : std::to_string(entry.lastByte()),
-                   std::to_string(entry.byteCount), entry.direction(), std::to_string(entry.deviceRow),
-                   entry.deviceName, entry.deviceEui, std::to_string(entry.ruleRow), entry.mnemonic,
-                   entry.overlaps ? "Y" : "N"});
-}
-
 } // namespace
-
-std::string registerList(const DataAreaMap& map) {
-    std::string out = csvRow({"FirstRegister", "LastRegister", "FirstByte", "LastByte", "Bytes", "Direction",
-                              "Device", "DeviceName", "DeviceEUI", "Rule", "Mnemonic", "Overlap"});
-    const std::string diagnostic =
-        csvRow({std::to_string(map.diagnosticStart / 2), "", std::to_string(map.diagnosticStart), "", "",
-                "Diagnostic", "", "", "", "", "", ""});
-    bool diagnosticWritten = false;
-    for (const MapEntry& entry : map.entries) {
-        if (!diagnosticWritten && entry.firstByte > map.diagnosticStart) {
-            out += diagnostic;
-            diagnosticWritten = true;
-        }
-        out += csvEntry(entry);
-    }
-    if (!diagnosticWritten)
-        out += diagnostic;
-    return out;
-}
 
 std::vector<std::string> tableCells(const MapEntry& entry, const std::string& overlapMark) {
     const bool empty = entry.byteCount <= 0;
@@ -253,7 +220,9 @@ Result<DataAreaMap> mapOf(const std::filesystem::path& projectDir,
     GatewayRulesOrigins origins;
     if (auto read = compiler.readDocuments(origins, gatewayDocument); !read)
         return read.error();
-    return dataAreaMap(compiler.infos(), origins);
+    DataAreaMap map = dataAreaMap(compiler.infos(), origins);
+    map.readsInputRegisters = compiler.parameters().MODBUS_SLAVE_READ_INPUT_REGISTER;
+    return map;
 }
 
 } // namespace

@@ -31,7 +31,9 @@ struct MapEntry {
 };
 
 struct DataAreaMap {
-    int diagnosticStart = 0;       // first byte of the diagnostic area
+    int diagnosticStart = 0; // first byte of the diagnostic area
+    // The project's choice: the PLC reads the area as input registers, else as holding registers.
+    bool readsInputRegisters = true;
     std::vector<MapEntry> entries; // by first byte, then in the order of the image's rule table
     // Uplink rules that write the same bytes (of different devices, or of one device on the same port
     // with the same test, so that one frame triggers both). A rule past the area's end does not
@@ -46,10 +48,6 @@ std::vector<std::string> tableCells(const MapEntry& entry, const std::string& ov
 
 // The line above the table: the area's bytes and registers and where the diagnostic area starts.
 Failure mapSummary(const DataAreaMap& map);
-
-// The register list of the Modbus side as CSV: one row per rule and one for the start of the diagnostic
-// area, in byte order.
-std::string registerList(const DataAreaMap& map);
 
 // The map of a compiled container; `origins` tells where its devices and rules stand in the document.
 DataAreaMap dataAreaMap(const TLoRaWAN_Infos& infos, const GatewayRulesOrigins& origins);

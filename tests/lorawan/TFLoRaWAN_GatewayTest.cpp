@@ -569,17 +569,20 @@ TEST_F(GatewayWindow, TheMapShowsUnsavedRulesWithTheOverlapsMarked) {
     EXPECT_EQ(warnings->item(0)->text(),
               "Warning: Device 1, UpLink Rule 1 (bytes 10 to 13) and Device 2, UpLink Rule 1 "
               "(bytes 12 to 15) write the same bytes");
-    // the register list for the Modbus side; without ParGen.xml the diagnostic area starts at byte 0
+    // the register list for the Modbus side; without ParGen.xml the diagnostic area starts at byte 0 and
+    // the PLC reads input registers
     const auto registers = dir.path() / "registers.csv";
     files.saves = {{QString::fromStdString(registers.string()), 0}};
     QTest::mouseClick(map->findChild<QPushButton*>("Btn_Save_Registers"), Qt::LeftButton);
-    EXPECT_EQ(
-        test::readFile(registers),
-        "FirstRegister;LastRegister;FirstByte;LastByte;Bytes;Direction;Device;DeviceName;DeviceEUI;Rule;"
-        "Mnemonic;Overlap\r\n"
-        "0;;0;;;Diagnostic;;;;;;\r\n"
-        "5;6;10;13;4;UpLink;1;meter;70B3D57ED0000001;1;mine;Y\r\n"
-        "6;7;12;15;4;UpLink;2;other;70B3D57ED0000002;1;up;Y\r\n");
+    const std::string list = test::readFile(registers);
+    EXPECT_TRUE(list.starts_with("# Byte 2k of the data area is the high byte")) << list;
+    EXPECT_TRUE(list.ends_with(
+        "Device;DeviceName;DeviceEUI;Direction;Rule;Mnemonic;Table;Functions;Address;Reference;Registers;"
+        "StartHalf;EndHalf;FirstByte;LastByte;Bytes;Overlap\r\n"
+        ";;;Diagnostic;;;Input Registers;04;0;30001;;;;0;;;\r\n"
+        "1;meter;70B3D57ED0000001;UpLink;1;mine;Input Registers;04;5;30006;2;;;10;13;4;Y\r\n"
+        "2;other;70B3D57ED0000002;UpLink;1;up;Input Registers;04;6;30007;2;;;12;15;4;Y\r\n"))
+        << list;
     QTest::mouseClick(map->findChild<QPushButton*>("Btn_Close"), Qt::LeftButton);
     EXPECT_FALSE(map->isVisible());
 }

@@ -7,6 +7,7 @@
 #include "common/gui/FormTexts.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/WindowTexts.h"
+#include "compiler/RegisterList.h"
 #include "lorawan/ListMessageNumbers.h"
 #include "text/Messages.h"
 
