@@ -5,26 +5,32 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace velloran::cli {
 namespace {
 
 struct CheckRequest {
     bool all = false;
+    bool strict = false;
     std::filesystem::path projectDir;
 };
 
 std::optional<CheckRequest> parseCheckArguments(const Arguments& args) {
     CheckRequest request;
-    std::size_t next = 0;
-    if (next < args.size() && args[next] == "--all") {
-        request.all = true;
-        ++next;
+    bool haveDir = false;
+    for (const std::string& arg : args) {
+        if (arg == "--all")
+            request.all = true;
+        else if (arg == "--strict")
+            request.strict = true;
+        else if (!arg.starts_with("--") && !haveDir) {
+            request.projectDir = pathFromUtf8(arg);
+            haveDir = true;
+        } else
+            return std::nullopt;
     }
-    if (args.size() != next + 1)
-        return std::nullopt;
-    request.projectDir = pathFromUtf8(args[next]);
-    return request;
+    return haveDir ? std::optional(request) : std::nullopt;
 }
 
 // Prints the failures as the editor's error box would show them; the editor stops at the first.
@@ -45,7 +51,7 @@ int reportFailures(const std::vector<Failure>& failures, std::ostream& out) {
 int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
     const auto request = parseCheckArguments(args);
     if (!request) {
-        err << "Usage: velloran-cli check [--all] PROJECT_DIR\n";
+        err << "Usage: velloran-cli check [--all] [--strict] PROJECT_DIR\n";
         return ExitUsageOrUnreadable;
     }
     std::error_code error;
@@ -60,7 +66,11 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     if (!request->all && failures.value().size() > 1)
         failures.value().resize(1);
-    return reportFailures(failures.value(), out);
+    const int verdict = reportFailures(failures.value(), out);
+    const auto warnings = compiler::BankCompiler(request->projectDir).warnings().all();
+    for (const Failure& warning : warnings)
+        printFailure(err, warning);
+    return verdict == ExitSuccess && request->strict && !warnings.empty() ? ExitRefused : verdict;
 }
 
 } // namespace velloran::cli

@@ -42,7 +42,8 @@ constexpr Command kCommands[] = {
      "Example:\n"
      "  velloran-cli texts > LANGUAGE/Deutsch.lng",
      velloran::cli::runTexts},
-    {"check", "check [--all] PROJECT_DIR", "judge a project as compile does, without writing images",
+    {"check", "check [--all] [--strict] PROJECT_DIR",
+     "judge a project as compile does, without writing images",
      "Reads PROJECT_DIR/ParGen.xml and LoRaWAN_Gateway.xml as the editors load them and judges them as\n"
      "compile does: the editors' checks of both documents, then the size of the images. Prints OK when\n"
      "compile would succeed, or the first refusal as the editor's error box words it; compile refuses\n"
@@ -50,7 +51,13 @@ constexpr Command kCommands[] = {
      "missing LoRaWAN_Gateway.xml as no device; a document that cannot be read whole is an input that\n"
      "cannot be read.\n"
      "\n"
-     "  --all   print every failing check, not only the first\n"
+     "Then prints, on standard error, every warning: what compiles but may not work as meant (the\n"
+     "default network server on a port it does not take, AS923 with a private network, which runs as\n"
+     "a public one, an empty Gateway EUI, a Gateway EUI another project beside this one names too,\n"
+     "uplink rules that write the same bytes). Warnings do not change the exit status.\n"
+     "\n"
+     "  --all      print every failing check, not only the first\n"
+     "  --strict   exit 1 when there is any warning\n"
      "\n"
      "Example:\n"
      "  velloran-cli check --all PROJECTS/Plant1",

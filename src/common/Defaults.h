@@ -11,6 +11,10 @@ inline constexpr const char* DefaultNetworkServer = "eu1.cloud.thethings.network
 // The UDP port of the network server, up and down, when a project names none.
 inline constexpr const char* DefaultServerPort = "1780";
 
+// The UDP port, up and down, on which the default network server takes the packet forwarder's
+// Semtech UDP protocol.
+inline constexpr int DefaultNetworkServerUdpPort = 1700;
+
 // The size of the converter's data area in bytes; rules and the diagnostic area live inside it.
 inline constexpr int DataAreaSize = 1536;
 

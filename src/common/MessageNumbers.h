@@ -34,6 +34,15 @@ inline constexpr int GatewayEuiNotHex = 2710;       // digits
 inline constexpr int GatewayEuiCaption = 2711;
 inline constexpr int GatewayEuiHint = 2712;
 
+// What compiles but may not work as the installer expects: check prints these warnings, and the
+// editors show them before saving (2730-2749)
+inline constexpr int DefaultServerPortUpUnused = 2730;   // port, host, the port the host takes
+inline constexpr int DefaultServerPortDownUnused = 2731; // port, host, the port the host takes
+inline constexpr int As923RunsPublic = 2732;
+inline constexpr int GatewayEuiDefault = 2733;    // the band's fixed gateway_ID
+inline constexpr int GatewayEuiSharedWith = 2734; // EUI, the other project's folder name
+inline constexpr int SaveDespiteWarnings = 2735;  // the last line of the editors' warning box
+
 // Entries of shipping: what compile reports, where the updater is looked for (2870-2899).
 inline constexpr int ImageWritten = 2870; // the image file's path, its size in bytes
 

@@ -7,6 +7,7 @@
 #include "compiler/Bank2Layout.h"
 #include "compiler/Bank2Writer.h"
 #include "compiler/ConcentratorText.h"
+#include "compiler/DataAreaMap.h"
 #include "compiler/ParameterReader.h"
 #include "lorawan/GatewayDocument.h"
 #include "lorawan/GatewayMessageNumbers.h"
@@ -63,6 +64,19 @@ Result<std::vector<Failure>> BankCompiler::check() {
     return failures;
 }
 
+ProjectWarnings BankCompiler::warnings(ShownDocuments shown) {
+    ProjectWarnings found;
+    if (!readParameterDocument(shown.parameters))
+        return found;
+    found.parameters = parameterWarnings(parameters_, projectDir_);
+    if (readGatewayDocument(shown.gatewayRules) && refusals().empty()) {
+        GatewayRulesOrigins origins;
+        readRecords(&origins);
+        found.gatewayRules = dataAreaMap(infos_, origins).warnings;
+    }
+    return found;
+}
+
 Result<std::vector<std::string>> BankCompiler::configurationText() {
     if (auto read = judged(); !read)
         return read.error();
@@ -82,11 +96,25 @@ Result<void> BankCompiler::read(const pugi::xml_document* gatewayDocument) {
     std::error_code error;
     if (!std::filesystem::is_directory(projectDir_, error))
         return Failure{msg::ProjectFolderMissing, {projectDir_.string()}};
+    if (auto parameters = readParameterDocument(); !parameters)
+        return parameters;
+    return readGatewayDocument(gatewayDocument);
+}
+
+Result<void> BankCompiler::readParameterDocument(const ParGenRecord* shown) {
+    if (shown) {
+        parameters_ = *shown;
+        return {};
+    }
     ParGenLoad parGen = loadParGen(projectDir_ / ParGenFileName);
     if (parGen.parseError)
         return *parGen.parseError;
     parameters_ = std::move(parGen.record);
     unreadableValues_ = std::move(parGen.refused);
+    return {};
+}
+
+Result<void> BankCompiler::readGatewayDocument(const pugi::xml_document* gatewayDocument) {
     const bool gatewayMode = isGatewayMode(parameters_);
     const GatewayLoad gateway =
         gatewayDocument ? loadGatewayDocument(devices_, gatewayDocument, gatewayMode)

@@ -3,6 +3,7 @@
 #include "compiler/Banks.h"
 #include "compiler/GatewayRulesReader.h"
 #include "compiler/ParameterRecord.h"
+#include "compiler/ProjectWarnings.h"
 #include "compiler/TLoRaWAN_Infos.h"
 #include "compiler/TLoRaWAN_ParGenl.h"
 #include "lorawan/GatewayRecords.h"
@@ -15,6 +16,12 @@
 #include <vector>
 
 namespace velloran::compiler {
+
+// Documents an editor shows but has not saved, judged in place of the project's files.
+struct ShownDocuments {
+    const ParGenRecord* parameters = nullptr;
+    const pugi::xml_document* gatewayRules = nullptr;
+};
 
 // One compilation of one project: everything the steps share, from the documents to the images.
 // Every step reads the documents as the editors load them and judges them with the editors' checks,
@@ -30,6 +37,10 @@ public:
     // gateway rules, then the size of the images); empty when it would succeed. Fails only on a
     // document that cannot be read whole.
     Result<std::vector<Failure>> check();
+    // What compiles but may not work as meant, for check and for the editors before they save. The
+    // gateway rules are warned of only when no check refuses the project; a document that cannot be
+    // read gives no warning, as check() reports it.
+    ProjectWarnings warnings(ShownDocuments shown = {});
     Result<std::vector<std::string>> configurationText();
     // Judges and reads both documents as compile() does, without building the images; `origins`
     // learns where each compiled device and rule stands in the rules document. A `gatewayDocument` is
@@ -41,6 +52,8 @@ public:
 
 private:
     Result<void> read(const pugi::xml_document* gatewayDocument = nullptr);
+    Result<void> readParameterDocument(const ParGenRecord* shown = nullptr);
+    Result<void> readGatewayDocument(const pugi::xml_document* gatewayDocument);
     std::vector<Failure> refusals() const;
     Result<void> judged(const pugi::xml_document* gatewayDocument = nullptr);
     void readRecords(GatewayRulesOrigins* origins = nullptr);

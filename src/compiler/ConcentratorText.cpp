@@ -47,9 +47,8 @@ std::array<Placeholder, 8> placeholders(const TLoRaWAN_ParGenl& settings, std::u
             return std::nullopt;
         return std::to_string((*frequencies).*radio);
     };
-    const std::string_view bandsOwn =
-        settings.RF_Band == EU868 ? GatewayIdentifiers::Eu868 : GatewayIdentifiers::OtherBands;
-    const std::string_view gatewayId = settings.GatewayEUI.empty() ? bandsOwn : settings.GatewayEUI;
+    const std::string_view gatewayId =
+        settings.GatewayEUI.empty() ? bandsOwnGatewayId(settings.RF_Band) : settings.GatewayEUI;
     return {{
         {"{NetworkType}", settings.NetworkType},
         {"{Server_Add}", jsonStringContent(settings.Server_Add)},
@@ -92,6 +91,10 @@ std::uint8_t bandBit(std::int32_t band) {
 }
 
 } // namespace
+
+std::string_view bandsOwnGatewayId(std::int32_t rfBand) {
+    return rfBand == EU868 ? GatewayIdentifiers::Eu868 : GatewayIdentifiers::OtherBands;
+}
 
 std::vector<std::string> buildConfigurationText(const TLoRaWAN_ParGenl& settings, std::uint8_t freqSubBand) {
     const auto values = placeholders(settings, freqSubBand);

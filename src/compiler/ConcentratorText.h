@@ -16,6 +16,9 @@ struct GatewayIdentifiers {
     static constexpr std::string_view OtherBands = "AA555A0000000001";
 };
 
+// The fixed gateway_ID of the band `rfBand` (0 EU868, 1 US915, 2 KR920, 3 AS923).
+std::string_view bandsOwnGatewayId(std::int32_t rfBand);
+
 // The concentrator configuration text, one entry per line without its line feed: the band's template
 // with the network type, the server settings and, for US915, the radio frequencies of `freqSubBand`.
 std::vector<std::string> buildConfigurationText(const TLoRaWAN_ParGenl& settings, std::uint8_t freqSubBand);

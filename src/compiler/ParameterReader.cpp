@@ -118,7 +118,7 @@ void readLoRaWAN(const R& p, TLoRaWAN_ParGenl& settings, TLoRaWAN_Infos& infos) 
     else
         readEndNode(p, settings, infos);
     settings.NetworkType = p.LoRaWAN_Network_Type == PublicNetworkItem ? "true" : "false";
-    settings.GatewayEUI = upperAscii(trimmed(p.LoRaWAN_Gateway_EUI));
+    settings.GatewayEUI = gatewayEuiOf(p);
     infos.DataRate = rx2DataRate(p);
     const int subBand = p.LoRaWAN_Frequency_Sub_Band;
     infos.Freq_SubBand = static_cast<std::uint8_t>(subBand < 0 ? NoSubBand : subBand + 1);
@@ -149,6 +149,10 @@ void readModbusSlave(const R& p, ParameterRecord& record) {
 }
 
 } // namespace
+
+std::string gatewayEuiOf(const ParGenRecord& parameters) {
+    return upperAscii(trimmed(parameters.LoRaWAN_Gateway_EUI));
+}
 
 void readParameters(const ParGenRecord& parameters, ParameterRecord& record, TLoRaWAN_ParGenl& settings,
                     TLoRaWAN_Infos& infos) {

@@ -326,13 +326,15 @@ bool GatewayEditor::readyForImport(GridQuestions& questions) {
     return releaseRules(questions) && (!modeMaster_ || devicesAllSaved(questions));
 }
 
-bool GatewayEditor::confirm(GridQuestions& questions) {
+bool GatewayEditor::confirm(GridQuestions& questions, const SaveWarnings& warningsOf) {
     if (!readyForImport(questions))
         return false;
     if (const auto failure = Check_Data(devices_, modeMaster_, rx2List_)) {
         questions.refuse(*failure);
         return false;
     }
+    if (warningsOf && !acceptWarnings(warningsOf(devices_), questions))
+        return false;
     if (!fileReadWhole_ && !questions.confirm({{msg::FileUnreadableAtOpening, {pathToUtf8(file_)}},
                                                {msg::ReplaceWithValuesShown, {}}}))
         return false;
@@ -349,6 +351,14 @@ bool GatewayEditor::confirm(GridQuestions& questions) {
     }
     loaded_ = FileStamp::of(file_);
     return true;
+}
+
+// Warnings never stop a save: the user saves despite them or goes back to the records.
+bool GatewayEditor::acceptWarnings(std::vector<Failure> warnings, GridQuestions& questions) {
+    if (warnings.empty())
+        return true;
+    warnings.push_back({msg::SaveDespiteWarnings, {}});
+    return questions.confirm(warnings);
 }
 
 // Whether the file on disk is the one the editor read, or the user chose to overwrite another's

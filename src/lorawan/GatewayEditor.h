@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,9 +89,13 @@ public:
     void copyRow(int row);
     void pasteRow(int row, GridQuestions& questions);
 
-    // OK: asks about rows that would not be kept, validates, asks before replacing a file that was
-    // not read whole, and saves. True when saved; otherwise the editor stays as it is.
-    bool confirm(GridQuestions& questions);
+    // What records that pass the checks may do other than meant; none where they do as meant.
+    using SaveWarnings = std::function<std::vector<Failure>(const DeviceList& records)>;
+
+    // OK: asks about rows that would not be kept, validates, asks whether to save despite the
+    // `warningsOf` the records, asks before replacing a file that was not read whole, and saves. True
+    // when saved; otherwise the editor stays as it is.
+    bool confirm(GridQuestions& questions, const SaveWarnings& warningsOf = {});
 
     // The records as the tables show them, each rule table as far as its stop row: what OK would save.
     const DeviceList& shownRecords();
@@ -118,6 +123,7 @@ private:
     void deleteDeviceRow(int row, GridQuestions& questions);
     void insertDeviceRow(int row, GridQuestions& questions);
     Result<ListImport> showImported(Result<ListImport> imported);
+    bool acceptWarnings(std::vector<Failure> warnings, GridQuestions& questions);
     bool mayOverwrite(GridQuestions& questions);
 
     DeviceList devices_;

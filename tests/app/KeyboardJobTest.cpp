@@ -147,8 +147,12 @@ TEST_F(KeyboardJob, TheWholeJobWithoutAMouse) {
     });
     ASSERT_EQ(state.settings.Project_Name, "Plant") << boxes.texts().join('\n').toStdString();
 
+    boxes.answerNext(true); // saved despite the warnings of a new project's defaults
     pressButton(window.get(), "Btn_Prm_Gen", parGen, [this] { pressButton(parGen, "Btn_OK"); });
     EXPECT_TRUE(fs::exists(dir.path() / "PROJECTS" / "Plant" / "ParGen.xml"));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, "confirm");
+    boxes.shown.clear();
 
     pressButton(window.get(), "Btn_LoRaWAN_Access", gateway, [this] {
         auto* devices = gateway->findChild<QTableView*>("ASG_LoRaWAN_Device_List");

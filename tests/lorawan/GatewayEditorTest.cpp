@@ -425,6 +425,31 @@ TEST_F(Editor, OkNamesDevicesAfterABlankEUIAndGoesBackOnNo) {
               1);
 }
 
+// Warnings never refuse records: OK shows them with the question and saves only when the user accepts.
+TEST_F(Editor, OkShowsTheWarningsOfTheRecordsShownAndSavesOnlyWhenAccepted) {
+    openDevices(2);
+    type(DeviceGrid, 0, DeviceName, "edited here");
+    const std::string before = fileText();
+    const Failure warning{msg::MapOverlap, {1, 1, 10, 13, 2, 1, 12, 15}};
+    std::vector<std::string> judged;
+    const auto warningsOf = [&](const DeviceList& records) {
+        judged.push_back(records[0].DeviceName);
+        return std::vector<Failure>{warning};
+    };
+    EXPECT_FALSE(editor.confirm(questions, warningsOf));
+    EXPECT_EQ(questions.asked.back(), (std::vector<Failure>{warning, {msg::SaveDespiteWarnings, {}}}));
+    EXPECT_EQ(fileText(), before);
+
+    questions.answers = {true};
+    EXPECT_TRUE(editor.confirm(questions, warningsOf));
+    EXPECT_NE(fileText(), before);
+    EXPECT_EQ(judged, (std::vector<std::string>{"edited here", "edited here"}));
+
+    questions.asked.clear();
+    EXPECT_TRUE(editor.confirm(questions, [](const DeviceList&) { return std::vector<Failure>{}; }));
+    EXPECT_TRUE(questions.asked.empty()) << "no warning, no question";
+}
+
 TEST_F(Editor, FileNotReadWholeIsReplacedOnlyWhenConfirmed) {
     const std::string document = test::gatewayXml(numberedDevice(1) + "<LoRaWAN_Device/>");
     ASSERT_FALSE(open(document).complete());

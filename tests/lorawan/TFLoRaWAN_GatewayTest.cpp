@@ -145,10 +145,11 @@ TEST_F(GatewayWindow, AnEditedDeviceCellIsSavedByOKPressedDirectly) {
 // says, as compile would, that they do not fit.
 TEST_F(GatewayWindow, OkWarnsWhenTheProjectWouldNotFitTheConverter) {
     std::string uplinks;
-    for (int k = 0; k < 9; ++k)
-        uplinks += test::ruleXml(
-            test::with(test::with(test::with(test::CompleteUplink, "LenTest", "65535"), "HexTest", "N"),
-                       "ValueTest", std::string(65535, 'v')));
+    for (int k = 0; k < 9; ++k) {
+        const auto rule = test::with(test::CompleteUplink, "PositionBit", std::to_string(4 * k)); // apart
+        uplinks += test::ruleXml(test::with(test::with(test::with(rule, "LenTest", "65535"), "HexTest", "N"),
+                                            "ValueTest", std::string(65535, 'v')));
+    }
     writeDocument(test::deviceXml(test::CompleteDevice, uplinks));
     open();
     typeIntoCell(devices(), 0, DeviceName, "pump");
@@ -199,9 +200,10 @@ TEST_F(GatewayWindow, AnotherDeviceRowStoresTheRuleEditsFirst) {
     const auto second = test::with(
         test::with(test::with(test::CompleteDevice, "DeviceName", "second"), "DeviceEUI", "70B3D57ED0000002"),
         "DeviceAddress", "26011BDB");
-    writeDocument(
-        test::deviceXml(test::CompleteDevice, test::ruleXml(test::CompleteUplink)) +
-        test::deviceXml(second, test::ruleXml(test::with(test::CompleteUplink, "Mnemonic", "theirs"))));
+    writeDocument(test::deviceXml(test::CompleteDevice, test::ruleXml(test::CompleteUplink)) +
+                  test::deviceXml(
+                      second, test::ruleXml(test::with(test::with(test::CompleteUplink, "Mnemonic", "theirs"),
+                                                       "PositionBit", "40"))));
     open();
     typeIntoCell(uplinks(), 0, Mnemonic, "mine");
     clickCell(devices(), 1, DeviceName);
@@ -585,6 +587,32 @@ TEST_F(GatewayWindow, TheMapShowsUnsavedRulesWithTheOverlapsMarked) {
         << list;
     QTest::mouseClick(map->findChild<QPushButton*>("Btn_Close"), Qt::LeftButton);
     EXPECT_FALSE(map->isVisible());
+}
+
+// A rule typed to write another device's bytes: OK names the overlap, judged on the rules shown, and
+// saves only when the user accepts it.
+TEST_F(GatewayWindow, OkWarnsOfRulesWritingTheSameBytesAndSavesOnlyWhenAccepted) {
+    const auto second = test::with(test::with(test::CompleteDevice, "DeviceEUI", "70B3D57ED0000002"),
+                                   "DeviceAddress", "26011BDB");
+    writeDocument(
+        test::deviceXml(test::CompleteDevice, test::ruleXml(test::CompleteUplink)) +
+        test::deviceXml(second, test::ruleXml(test::with(test::CompleteUplink, "PositionBit", "40"))));
+    open();
+    clickCell(devices(), 1, DeviceName);
+    typeIntoCell(uplinks(), 0, 9, "12"); // PositionBit: bytes 12-15 overlap the first device's 10-13
+    click("Btn_OK");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, "confirm");
+    EXPECT_EQ(boxes.shown[0].text,
+              "Warning: Device 1, UpLink Rule 1 (bytes 10 to 13) and Device 2, UpLink Rule 1 "
+              "(bytes 12 to 15) write the same bytes\nSave anyway?");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(saved()[1].UpLinkRules[0].PosBit, "40");
+
+    boxes.answerNext(true);
+    click("Btn_OK");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(saved()[1].UpLinkRules[0].PosBit, "12");
 }
 
 TEST_F(GatewayWindow, ShowsTheLayoutAndTexts) {

@@ -16,10 +16,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimerEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -37,9 +39,57 @@ namespace {
 
 const std::filesystem::path Data = VELLORAN_TEST_DATA;
 
+// A gateway EUI of the project's own, and a document with nothing to warn of before it is saved.
+const QString Eui = QStringLiteral("00800000A000BEEF");
+const std::string NothingToWarnOf = "<LoRaWAN_Server_Port_Up>1700</LoRaWAN_Server_Port_Up>"
+                                    "<LoRaWAN_Server_Port_Down>1700</LoRaWAN_Server_Port_Down>"
+                                    "<LoRaWAN_Gateway_EUI>00800000A000BEEF</LoRaWAN_Gateway_EUI>";
+
+// The next message box, once it is up, answered by a click on its `button`; what it showed is kept.
+struct AnsweredBox {
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+class BoxAnswer : public QObject {
+public:
+    BoxAnswer(QMessageBox::StandardButton button, std::shared_ptr<AnsweredBox> seen)
+        : button_(button), seen_(std::move(seen)) {
+        startTimer(10);
+    }
+
+protected:
+    void timerEvent(QTimerEvent*) override {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (++ticks_ > 500) // 5 s: no box came
+            return deleteLater();
+        if (!box || !box->isVisible())
+            return;
+        seen_->text = box->text();
+        seen_->icon = box->icon();
+        deleteLater();
+        QTest::mouseClick(box->button(button_), Qt::LeftButton);
+    }
+
+private:
+    QMessageBox::StandardButton button_;
+    std::shared_ptr<AnsweredBox> seen_;
+    int ticks_ = 0;
+};
+
+std::shared_ptr<const AnsweredBox> answerNextBox(QMessageBox::StandardButton button) {
+    auto seen = std::make_shared<AnsweredBox>();
+    new BoxAnswer(button, seen); // deletes itself
+    return seen;
+}
+
 class ParGenWindow : public ::testing::Test {
 protected:
-    ParGenWindow() { state.run.ParGen_File = dir.path() / "ParGen.xml"; }
+    // in a workspace of its own, so that no other folder passes for a project beside it
+    ParGenWindow() {
+        std::filesystem::create_directories(project);
+        state.run.ParGen_File = project / "ParGen.xml";
+    }
 
     void writeDocument(const std::string& children) {
         std::ofstream(state.run.ParGen_File) << "<Par_Gen>" << children << "</Par_Gen>";
@@ -82,6 +132,7 @@ protected:
     }
 
     test::TempDir dir;
+    const std::filesystem::path project = dir.path() / "PROJECTS" / "Plant1";
     ProgramState state;
     Messages messages;
     test::ScriptedMessageBoxes boxes;
@@ -257,10 +308,11 @@ TEST_F(ParGenWindow, ServerRowsStandBelowTheBandAndATypedServerReachesTheConfigu
     type("E_LoRaWAN_Server_Address", "lns.example.org");
     type("E_LoRaWAN_Server_Port_Up", "1700");
     type("E_LoRaWAN_KeepAlive_Interval", "30");
+    type("E_LoRaWAN_Gateway_EUI", Eui);
     pressOK();
     EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join('\n').toStdString();
     EXPECT_FALSE(window->isVisible());
-    const auto text = compiler::Configuration_Text(dir.path());
+    const auto text = compiler::Configuration_Text(project);
     ASSERT_TRUE(text.ok());
     for (const std::string line :
          {R"(        "server_address": "lns.example.org",)", R"(        "serv_port_up": 1700,)",
@@ -300,6 +352,7 @@ TEST_F(ParGenWindow, OkRefusesAServerThePacketForwarderWouldRefuse) {
          "3600"},
     };
     open();
+    type("E_LoRaWAN_Gateway_EUI", Eui);
     for (const Refused& refused : cases) {
         type(refused.box, refused.text);
         pressOK();
@@ -311,13 +364,14 @@ TEST_F(ParGenWindow, OkRefusesAServerThePacketForwarderWouldRefuse) {
     }
     pressOK();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(compiler::Configuration_Text(dir.path()).ok());
+    EXPECT_TRUE(compiler::Configuration_Text(project).ok());
 }
 
 TEST_F(ParGenWindow, OkWritesTheDocumentAndCloses) {
     writeDocument("<LoRaWAN_Join_EUI>70B3D57ED0000001</LoRaWAN_Join_EUI>"
                   "<LoRaWAN_Activation_Method>Over-the-Air Activation [OTAA]</LoRaWAN_Activation_Method>"
-                  "<LoRaWAN_Server_Address>router.example.net</LoRaWAN_Server_Address>");
+                  "<LoRaWAN_Server_Address>router.example.net</LoRaWAN_Server_Address>"
+                  "<LoRaWAN_Gateway_EUI>00800000A000BEEF</LoRaWAN_Gateway_EUI>");
     open();
     type("E_EthConn_Device_Name", "gateway-07");
     pick("CB_LoRaWAN_RF_Band", "US915");
@@ -341,10 +395,10 @@ TEST_F(ParGenWindow, OkWritesTheDocumentAndCloses) {
 // Another window or program rewrote the document while this one was open: OK asks, and goes back by
 // default; Overwrite then saves what the window shows.
 TEST_F(ParGenWindow, OkAfterTheDocumentChangedOnDiskAsksBeforeOverwritingIt) {
-    writeDocument("<Eth_Conn_Device_Name>first</Eth_Conn_Device_Name>");
+    writeDocument("<Eth_Conn_Device_Name>first</Eth_Conn_Device_Name>" + NothingToWarnOf);
     open();
     type("E_EthConn_Device_Name", "typed here");
-    writeDocument("<Eth_Conn_Device_Name>written elsewhere</Eth_Conn_Device_Name>");
+    writeDocument("<Eth_Conn_Device_Name>written elsewhere</Eth_Conn_Device_Name>" + NothingToWarnOf);
     pressOK();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].kind, "choose");
@@ -370,12 +424,14 @@ TEST_F(ParGenWindow, UnreadableDocumentIsReportedAndReplacedOnlyWhenConfirmed) {
         << boxes.shown[0].text.toStdString();
     EXPECT_EQ(edit("E_Ethernet_IP1")->text(), "192") << "the defaults are shown";
 
-    pressOK(); // the confirmation is answered Cancel
+    boxes.answers = {true, false}; // the defaults' warnings accepted, the replacement refused
+    pressOK();
     EXPECT_EQ(boxes.shown.back().kind, "confirm");
+    EXPECT_TRUE(boxes.shown.back().text.contains("could not be read when this window opened"));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(test::readFile(state.run.ParGen_File), original);
 
-    boxes.answerNext(true);
+    boxes.answers = {true, true};
     pressOK();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(test::readFile(state.run.ParGen_File), test::readFile(Data / "defaults.expected"));
@@ -390,7 +446,7 @@ TEST_F(ParGenWindow, ADocumentThatIsALinkToNothingIsReportedAndNeverWrittenThrou
         << boxes.shown[0].text.toStdString();
     EXPECT_EQ(edit("E_Ethernet_IP1")->text(), "192") << "the defaults are shown";
 
-    boxes.answerNext(true);
+    boxes.answers = {true, true}; // the defaults' warnings, then the replacement
     pressOK();
     EXPECT_EQ(boxes.shown.back().kind, "error");
     EXPECT_TRUE(boxes.shown.back().text.contains("is a symbolic link"))
@@ -426,6 +482,39 @@ TEST_F(ParGenWindow, WidthIsHeldAndTheWheelScrollsInsteadOfChangingAList) {
     QCoreApplication::sendEvent(baud, &towardUser);
     EXPECT_GT(scroll->value(), before);
     EXPECT_EQ(baud->currentText(), "115200");
+}
+
+// What the user meets: a warning box over the window, with every warning of the values and the
+// question, answered with the box's own buttons. Cancel goes back to the values; OK saves them.
+TEST_F(ParGenWindow, OkShowsTheWarningsInABoxAndSavesOnlyWhenTheUserAcceptsThem) {
+    writeDocument(NothingToWarnOf);
+    QtMessageBoxes realBoxes(messages);
+    window = std::make_unique<TFParGen>(state, messages, realBoxes);
+    open();
+    pick("CB_LoRaWAN_RF_Band", "AS923");
+    type("E_LoRaWAN_Gateway_EUI", "");
+    const QString expected =
+        "Warning LoRaWAN!! With AS923 the packet forwarder always works as in a public network, whatever "
+        "Network Type says: devices of a private network will not be heard\n"
+        "Warning LoRaWAN!! Gateway EUI is empty: the converter names itself AA555A0000000001 to the network "
+        "server, as does every converter that leaves it empty, and a network server takes two of them for "
+        "one gateway\n"
+        "Save anyway?";
+
+    const auto cancelled = answerNextBox(QMessageBox::Cancel);
+    pressOK();
+    EXPECT_EQ(cancelled->text, expected);
+    EXPECT_EQ(cancelled->icon, QMessageBox::Warning);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(list("CB_LoRaWAN_RF_Band")->currentText(), "AS923");
+    EXPECT_EQ(test::readFile(state.run.ParGen_File), "<Par_Gen>" + NothingToWarnOf + "</Par_Gen>");
+
+    const auto accepted = answerNextBox(QMessageBox::Ok);
+    pressOK();
+    EXPECT_EQ(accepted->text, expected);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(savedText("LoRaWAN_RF_Band"), "AS923");
+    EXPECT_EQ(savedText("LoRaWAN_Gateway_EUI"), "");
 }
 
 } // namespace

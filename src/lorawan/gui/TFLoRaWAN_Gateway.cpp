@@ -4,6 +4,7 @@
 #include "common/MessageNumbers.h"
 #include "common/ProgramState.h"
 #include "common/Utf.h"
+#include "common/XmlFile.h"
 #include "common/gui/FileDialogs.h"
 #include "common/gui/FormRows.h"
 #include "common/gui/MessageBoxes.h"
@@ -529,13 +530,23 @@ void TFLoRaWAN_Gateway::showDataAreaMap() {
 void TFLoRaWAN_Gateway::Btn_OKClick() {
     findChild<QPushButton*>(QStringLiteral("Btn_OK"))->setFocus(Qt::OtherFocusReason);
     WindowQuestions questions(this, messages_, boxes_);
-    if (editor_.confirm(questions)) {
+    if (editor_.confirm(questions,
+                        [this](const DeviceList& records) { return warningsBeforeSaving(records); })) {
         warnIfTooLarge();
         accept();
         return;
     }
     refreshTables();
     goBack();
+}
+
+// The warnings about the rules as compile would read them with the project's parameters; the
+// parameters' own warnings belong to their window.
+std::vector<Failure> TFLoRaWAN_Gateway::warningsBeforeSaving(const DeviceList& records) const {
+    const auto document = parseXmlText(gatewayDocumentText(records));
+    if (!document)
+        return {};
+    return compiler::BankCompiler(state_.run.Project_Dir).warnings({nullptr, document.get()}).gatewayRules;
 }
 
 // Saved, but the converter could not take it: the installer learns it now, not at the update. The

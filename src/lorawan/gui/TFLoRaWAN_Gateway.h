@@ -61,6 +61,7 @@ private:
     void deviceRowChanged(const QModelIndex& current, const QModelIndex& previous);
     void tabChanged(int index);
     void Btn_OKClick();
+    std::vector<Failure> warningsBeforeSaving(const DeviceList& records) const;
     void warnIfTooLarge();
     void rowButton(QPushButton* button, void (GatewayEditor::*operation)(int, GridQuestions&));
     void refreshTables();

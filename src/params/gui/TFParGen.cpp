@@ -10,6 +10,7 @@
 #include "common/gui/TitlePanel.h"
 #include "common/gui/WindowLook.h"
 #include "common/gui/WindowTexts.h"
+#include "compiler/BankCompiler.h"
 #include "params/NetworkServerMessages.h"
 #include "params/ParGenDocument.h"
 #include "params/ParGenElements.h"
@@ -380,11 +381,26 @@ void TFParGen::Btn_OKClick() {
         boxes_.error(this, failureText(messages_, *failure));
         return;
     }
+    if (!acceptWarnings())
+        return;
     if (fileUnreadable_ &&
         !boxes_.confirm(this, replaceUnreadableFileText(messages_, state_.run.ParGen_File)))
         return;
     if (saveRecord())
         accept();
+}
+
+// Warnings never stop a save: the user saves despite them or goes back to the values.
+bool TFParGen::acceptWarnings() {
+    const auto warnings =
+        compiler::BankCompiler(state_.run.ParGen_File.parent_path()).warnings({&record_, nullptr}).parameters;
+    if (warnings.empty())
+        return true;
+    QStringList lines;
+    for (const Failure& warning : warnings)
+        lines << failureText(messages_, warning);
+    lines << messageText(messages_, msg::SaveDespiteWarnings);
+    return boxes_.confirm(this, lines.join('\n'));
 }
 
 // Under the project's lock; a document changed on disk since the window read it is overwritten only

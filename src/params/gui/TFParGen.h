@@ -73,6 +73,7 @@ private:
     void bandPicked(int index);
     void markChanged() { changed_ = true; }
     void reportUnreadableFile(const QString& error);
+    bool acceptWarnings();
     bool saveRecord();
     bool focusNextAddressBox(QObject* box);
 
