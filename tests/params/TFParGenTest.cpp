@@ -1,6 +1,5 @@
 #include "params/gui/TFParGen.h"
 
-#include "common/ProgramState.h"
 #include "compiler/Banks.h"
 #include "params/gui/CollapsiblePanel.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -39,14 +38,12 @@ const std::filesystem::path Data = VELLORAN_TEST_DATA;
 
 class ParGenWindow : public ::testing::Test {
 protected:
-    ParGenWindow() { state.run.ParGen_File = dir.path() / "ParGen.xml"; }
-
     void writeDocument(const std::string& children) {
-        std::ofstream(state.run.ParGen_File) << "<Par_Gen>" << children << "</Par_Gen>";
+        std::ofstream(parGenFile) << "<Par_Gen>" << children << "</Par_Gen>";
     }
     TFParGen& open() {
         if (!window)
-            window = std::make_unique<TFParGen>(state, messages, boxes);
+            window = std::make_unique<TFParGen>(parGenFile, messages, boxes);
         window->show();
         QApplication::setActiveWindow(window.get());
         QCoreApplication::processEvents();
@@ -76,13 +73,12 @@ protected:
     void pressCancel() { test::clickButton(child<QPushButton>("Btn_Cancel")); }
     std::string savedText(const char* element) {
         pugi::xml_document saved;
-        EXPECT_TRUE(saved.load_file(state.run.ParGen_File.c_str(),
-                                    pugi::parse_default | pugi::parse_ws_pcdata_single));
+        EXPECT_TRUE(saved.load_file(parGenFile.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single));
         return saved.document_element().child(element).text().as_string();
     }
 
     test::TempDir dir;
-    ProgramState state;
+    std::filesystem::path parGenFile = dir.path() / "ParGen.xml";
     Messages messages;
     test::ScriptedMessageBoxes boxes;
     std::unique_ptr<TFParGen> window;
@@ -204,7 +200,7 @@ TEST_F(ParGenWindow, CancelAsksOnlyAfterAChange) {
     EXPECT_EQ(boxes.shown.size(), 2u) << "Escape asks like Cancel";
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Rejected);
-    EXPECT_EQ(test::readFile(state.run.ParGen_File), "<Par_Gen>" + stored + "</Par_Gen>");
+    EXPECT_EQ(test::readFile(parGenFile), "<Par_Gen>" + stored + "</Par_Gen>");
 }
 
 TEST_F(ParGenWindow, TitleBarCloseDiscardsWithoutAQuestionAndTheNextShowingReloads) {
@@ -227,7 +223,7 @@ TEST_F(ParGenWindow, OkWithABadValueShowsItsMessageAndKeepsTheEdits) {
     EXPECT_EQ(boxes.texts(), QStringList{"Error Primary DNS!! DNS 3 must be between 0 and 255"});
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(edit("E_LoRaWAN_Diag_Pos")->text(), "1537");
-    EXPECT_FALSE(std::filesystem::exists(state.run.ParGen_File));
+    EXPECT_FALSE(std::filesystem::exists(parGenFile));
 
     type("E_EthConn_Pri_DNS_IP3", "0");
     pressOK();
@@ -306,7 +302,7 @@ TEST_F(ParGenWindow, OkRefusesAServerThePacketForwarderWouldRefuse) {
         EXPECT_EQ(boxes.texts().last(), refused.message);
         EXPECT_TRUE(window->isVisible()) << refused.box;
         EXPECT_EQ(edit(refused.box)->text(), refused.text);
-        EXPECT_FALSE(std::filesystem::exists(state.run.ParGen_File)) << refused.box;
+        EXPECT_FALSE(std::filesystem::exists(parGenFile)) << refused.box;
         type(refused.box, refused.good);
     }
     pressOK();
@@ -360,29 +356,29 @@ TEST_F(ParGenWindow, OkAfterTheDocumentChangedOnDiskAsksBeforeOverwritingIt) {
 }
 
 TEST_F(ParGenWindow, UnreadableDocumentIsReportedAndReplacedOnlyWhenConfirmed) {
-    std::filesystem::copy_file(Data / "malformed.xml", state.run.ParGen_File);
-    const std::string original = test::readFile(state.run.ParGen_File);
+    std::filesystem::copy_file(Data / "malformed.xml", parGenFile);
+    const std::string original = test::readFile(parGenFile);
     open();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].kind, "error");
-    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromStdString(state.run.ParGen_File.string()) +
-                                             ", line 4, column "))
+    EXPECT_TRUE(
+        boxes.shown[0].text.contains(QString::fromStdString(parGenFile.string()) + ", line 4, column "))
         << boxes.shown[0].text.toStdString();
     EXPECT_EQ(edit("E_Ethernet_IP1")->text(), "192") << "the defaults are shown";
 
     pressOK(); // the confirmation is answered Cancel
     EXPECT_EQ(boxes.shown.back().kind, "confirm");
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(test::readFile(state.run.ParGen_File), original);
+    EXPECT_EQ(test::readFile(parGenFile), original);
 
     boxes.answerNext(true);
     pressOK();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(test::readFile(state.run.ParGen_File), test::readFile(Data / "defaults.expected"));
+    EXPECT_EQ(test::readFile(parGenFile), test::readFile(Data / "defaults.expected"));
 }
 
 TEST_F(ParGenWindow, ADocumentThatIsALinkToNothingIsReportedAndNeverWrittenThrough) {
-    std::filesystem::create_symlink("elsewhere.xml", state.run.ParGen_File);
+    std::filesystem::create_symlink("elsewhere.xml", parGenFile);
     open();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].kind, "error");
@@ -396,8 +392,8 @@ TEST_F(ParGenWindow, ADocumentThatIsALinkToNothingIsReportedAndNeverWrittenThrou
     EXPECT_TRUE(boxes.shown.back().text.contains("is a symbolic link"))
         << boxes.shown.back().text.toStdString();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(std::filesystem::is_symlink(state.run.ParGen_File));
-    EXPECT_FALSE(std::filesystem::exists(state.run.ParGen_File.parent_path() / "elsewhere.xml"));
+    EXPECT_TRUE(std::filesystem::is_symlink(parGenFile));
+    EXPECT_FALSE(std::filesystem::exists(parGenFile.parent_path() / "elsewhere.xml"));
 }
 
 TEST_F(ParGenWindow, KeyBoxesTakeHexadecimalDigitsInUpperCase) {

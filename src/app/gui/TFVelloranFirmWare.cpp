@@ -1,20 +1,21 @@
 #include "app/gui/TFVelloranFirmWare.h"
 
+#include "app/MakerWeb.h"
+#include "app/ProgramState.h"
 #include "app/Projects.h"
+#include "app/SettingsFile.h"
+#include "app/gui/FittedText.h"
+#include "app/gui/PictureButton.h"
 #include "app/gui/TFAbout.h"
 #include "app/gui/TFNew_Project.h"
 #include "app/gui/TFOpenConf.h"
 #include "app/gui/TFSoftOptions.h"
-#include "common/MakerWeb.h"
-#include "common/ProgramState.h"
-#include "common/SettingsFile.h"
+#include "app/gui/VersionCheck.h"
+#include "common/Defaults.h"
 #include "common/Version.h"
 #include "common/Workspace.h"
-#include "common/gui/FittedText.h"
 #include "common/gui/FormTexts.h"
 #include "common/gui/MessageBoxes.h"
-#include "common/gui/PictureButton.h"
-#include "common/gui/VersionCheck.h"
 #include "common/gui/WindowLook.h"
 #include "common/gui/WindowTexts.h"
 #include "compiler/Banks.h"
@@ -217,7 +218,7 @@ void TFVelloranFirmWare::startUp(const std::filesystem::path& programDir) {
     Read_Settings(state_.settings, state_.run.Program_Dir);
     switchUpdateTimer();
     setWindowTitle(MainWindowTitle);
-    L_SW_Code->setText(QString::fromStdString(state_.run.SW_Code));
+    L_SW_Code->setText(SoftwareCode);
     L_SW_Code->adjustSize();
     showFitted(L_SW_Desc, QString::fromStdString(state_.run.SW_Desc),
                Layout::widthOf(&TFVelloranFirmWare::L_SW_Desc));
@@ -322,8 +323,7 @@ void TFVelloranFirmWare::switchUpdateTimer() {
 // The answer shows or hides LL_Update and switches the timer on again, two hours on.
 void TFVelloranFirmWare::Timer_UpdateTimer() {
     Timer_Update->stop();
-    versionCheck_->start(VersionCheck::queryUrl(versionServer_, QString::fromStdString(state_.run.SW_Code)),
-                         ProgramVersion);
+    versionCheck_->start(VersionCheck::queryUrl(versionServer_, SoftwareCode), ProgramVersion);
 }
 
 // The updater sends the images as they are on disk: a compilation or a write that failed leaves the
