@@ -3,7 +3,6 @@
 // tables stored, the new device's rules shown) < 20 ms; OK with validation and save < 150 ms; peak
 // memory < 100 MB. Runs offscreen.
 
-#include "common/ProgramState.h"
 #include "common/gui/FileDialogs.h"
 #include "common/gui/MessageBoxes.h"
 #include "lorawan/GatewayRecords.h"
@@ -80,8 +79,8 @@ public:
         : dir_(fs::temp_directory_path() /
                ("velloran-gateway-bench-" + std::to_string(std::random_device{}()))) {
         writeProject(dir_);
-        state_.run.Project_Dir = dir_;
-        window_ = std::make_unique<TFLoRaWAN_Gateway>(state_, messages_, boxes_, files_);
+        window_ = std::make_unique<TFLoRaWAN_Gateway>(
+            TFLoRaWAN_Gateway::ProgramValues{dir_, optionOff_, optionOff_}, messages_, boxes_, files_);
     }
     ~Fixture() {
         window_.reset();
@@ -98,7 +97,7 @@ public:
 
 private:
     fs::path dir_;
-    ProgramState state_;
+    const bool optionOff_ = false; // the table options
     Messages messages_;
     QtMessageBoxes boxes_{messages_};
     QtFileDialogs files_;

@@ -4,12 +4,13 @@
 //   cmake --build build --target velloran_screenshots && QT_QPA_PLATFORM=offscreen
 //   build/bin/velloran_screenshots docs
 
+#include "app/ProgramState.h"
 #include "app/gui/TFAbout.h"
 #include "app/gui/TFNew_Project.h"
 #include "app/gui/TFOpenConf.h"
 #include "app/gui/TFSoftOptions.h"
 #include "app/gui/TFVelloranFirmWare.h"
-#include "common/ProgramState.h"
+#include "app/gui/WindowValues.h"
 #include "common/gui/FileDialogs.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/StartProgram.h"
@@ -98,14 +99,15 @@ int main(int argc, char** argv) {
     ProcessStarter starter;
     TFVelloranFirmWare mainWindow(state, messages, boxes, workspace.path().toStdU16String());
     TFVelloranFirmWare::Windows windows;
-    windows.newProject = new TFNew_Project(state, messages, boxes, &mainWindow);
-    windows.openConf = new TFOpenConf(state, messages, &mainWindow);
-    auto* parGen = new TFParGen(state, messages, boxes, &mainWindow);
+    windows.newProject = new TFNew_Project(projectCreator(state), messages, boxes, &mainWindow);
+    windows.openConf = new TFOpenConf(state.run.Projects_Dir, state.run.Project_Dir, messages, &mainWindow);
+    auto* parGen = new TFParGen(state.run.ParGen_File, messages, boxes, &mainWindow);
     windows.parGen = parGen;
     windows.about = new TFAbout(state.run, &mainWindow);
-    windows.softOptions = new TFSoftOptions(state, messages, boxes, &mainWindow);
-    windows.boot = new TFBoot(state, messages, boxes, *echo, pacer, starter, &mainWindow);
-    windows.gateway = new TFLoRaWAN_Gateway(state, messages, boxes, files, &mainWindow);
+    windows.softOptions =
+        new TFSoftOptions(state.settings, state.run.Language_Dir, messages, boxes, &mainWindow);
+    windows.boot = new TFBoot(bootValues(state), messages, boxes, *echo, pacer, starter, &mainWindow);
+    windows.gateway = new TFLoRaWAN_Gateway(gatewayValues(state), messages, boxes, files, &mainWindow);
     mainWindow.attachWindows(windows);
 
     bool saved =

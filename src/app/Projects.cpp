@@ -134,11 +134,10 @@ std::vector<std::string> listProjects(const fs::path& projectsDir) {
     return names;
 }
 
-int preselectedProject(const std::vector<std::string>& names, const ProgramState& state) {
+int preselectedProject(const std::vector<std::string>& names, const fs::path& projectDir) {
     if (names.empty())
         return -1;
-    const std::string open =
-        state.projectOpen() ? pathToUtf8(state.run.Project_Dir.filename()) : std::string();
+    const std::string open = pathToUtf8(projectDir.filename());
     // the exact name first: folders made before names were compared ignoring case may differ only in it
     for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == open)

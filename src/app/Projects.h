@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ProgramState.h"
+#include "app/ProgramState.h"
 
 #include <filesystem>
 #include <string>
@@ -30,9 +30,9 @@ CreateProjectOutcome Create_Project(ProgramState& state, const std::string& name
 // The names of the configuration folders, in the order the file system lists them.
 std::vector<std::string> listProjects(const std::filesystem::path& projectsDir);
 
-// Index of the entry to preselect in the open dialog: the open configuration, found ignoring letter
-// case, else the first entry; -1 for an empty list.
-int preselectedProject(const std::vector<std::string>& names, const ProgramState& state);
+// Index of the entry to preselect in the open dialog: the open configuration's folder `projectDir`
+// (empty: none open), found ignoring letter case, else the first entry; -1 for an empty list.
+int preselectedProject(const std::vector<std::string>& names, const std::filesystem::path& projectDir);
 
 // Opens the named configuration; an empty name leaves none open.
 void Open_Project(ProgramState& state, const std::string& name);

@@ -1,6 +1,5 @@
 #include "cli/Commands.h"
 #include "common/MessageNumbers.h"
-#include "common/SettingsFile.h"
 #include "common/Utf.h"
 #include "common/Workspace.h"
 #include "update/UpdateJob.h"
@@ -67,9 +66,7 @@ std::optional<JobRequest> parseRequest(const Arguments& args) {
 
 // The updater that reads the job: its path on standard output, and a warning when it is not there.
 void reportUpdater(const fs::path& workspace, std::ostream& out, std::ostream& err) {
-    Settings settings;
-    Read_Settings(settings, workspace);
-    const fs::path updater = update::findUpdater(settings.Updater_Path, workspace);
+    const fs::path updater = update::findUpdater(update::readUpdaterSetting(workspace), workspace);
     out << pathToUtf8(updater) << '\n';
     if (!update::isProgramFile(updater))
         printFailure(err, Failure{msg::UpdaterNotThere, {pathToUtf8(updater)}});

@@ -25,6 +25,10 @@ inline std::string documentVersionComment() {
     return std::string("SW_VERSION = ") + DocumentVersion;
 }
 
+// The converter's software code: the large title of every window, and the name the maker's server
+// knows the software by.
+inline constexpr const char* SoftwareCode = "QL8140";
+
 // The language built into the program; a language file of another name replaces its texts.
 inline constexpr const char* BuiltInLanguage = "English";
 

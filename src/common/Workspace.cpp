@@ -18,6 +18,10 @@ fs::path shippedContentDir(const fs::path& programDir) {
     return programDir.parent_path() / "share" / "velloran";
 }
 
+fs::path settingsFilePath(const fs::path& workspaceDir) {
+    return workspaceDir / "Velloran.xml";
+}
+
 fs::path userDataDir() {
 #ifdef _WIN32
     // in Unicode: the narrow environment is in the code page, which cannot hold every user's name

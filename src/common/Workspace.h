@@ -27,6 +27,9 @@ std::filesystem::path userDataDir();
 std::filesystem::path chooseWorkspaceDir(const std::filesystem::path& programDir,
                                          const std::filesystem::path& userDataDir);
 
+// The program settings file Velloran.xml in the workspace.
+std::filesystem::path settingsFilePath(const std::filesystem::path& workspaceDir);
+
 // Creates one workspace folder (and the folders above it) when missing. A folder created now receives
 // a copy of the shipped folder's content, so a file the user has edited or removed is never replaced.
 // Failures are silent: start-up goes on without the folder.

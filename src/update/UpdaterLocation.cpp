@@ -2,6 +2,7 @@
 
 #include "common/Utf.h"
 #include "common/Workspace.h"
+#include "common/XmlFile.h"
 #include "update/UpdateJob.h"
 
 #include <algorithm>
@@ -63,6 +64,14 @@ fs::path findUpdater(const UpdaterSearch& search) {
 fs::path findUpdater(const std::string& chosen, const fs::path& workspace) {
     const char* path = std::getenv("PATH");
     return findUpdater({pathFromUtf8(chosen), workspace, runningProgramDir(), path ? path : ""});
+}
+
+std::string readUpdaterSetting(const fs::path& workspace) {
+    const LoadedXml loaded = loadXmlFile(settingsFilePath(workspace));
+    if (!loaded.document)
+        return {};
+    const pugi::xml_node group = loaded.document->document_element().child(UpdaterSettingGroup);
+    return group ? childText(group, UpdaterSettingElement).value_or(std::string()) : std::string();
 }
 
 } // namespace velloran::update

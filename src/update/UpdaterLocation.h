@@ -23,6 +23,14 @@ std::filesystem::path findUpdater(const UpdaterSearch& search);
 // the process's own.
 std::filesystem::path findUpdater(const std::string& chosen, const std::filesystem::path& workspace);
 
+// Where the configurator's settings file keeps the updater chosen in the options: <updater><path>.
+inline constexpr const char* UpdaterSettingGroup = "updater";
+inline constexpr const char* UpdaterSettingElement = "path";
+
+// The updater chosen in the options, as the settings file in `workspace` keeps it (UTF-8): empty
+// when the file or the value is missing or the file cannot be read, as for the configurator.
+std::string readUpdaterSetting(const std::filesystem::path& workspace);
+
 // True when `file` is a regular file the system can start (on POSIX, one with an execute bit).
 bool isProgramFile(const std::filesystem::path& file);
 

@@ -1,9 +1,10 @@
+#include "app/ProgramState.h"
 #include "app/gui/TFAbout.h"
 #include "app/gui/TFNew_Project.h"
 #include "app/gui/TFOpenConf.h"
 #include "app/gui/TFSoftOptions.h"
 #include "app/gui/TFVelloranFirmWare.h"
-#include "common/ProgramState.h"
+#include "app/gui/WindowValues.h"
 #include "common/gui/StartProgram.h"
 #include "common/gui/WindowTexts.h"
 #include "lorawan/gui/TFLoRaWAN_Gateway.h"
@@ -107,14 +108,15 @@ TEST_P(CaptionFit, NoWindowCutsACaption) {
             Read_Lang_File(messages, std::filesystem::path(VELLORAN_LANGUAGES) / (GetParam().name + ".lng")));
         WindowTexts::applyAll();
     }
-    std::vector<QWidget*> windows = {&main,
-                                     new TFNew_Project(state, messages, boxes, &main),
-                                     new TFOpenConf(state, messages, &main),
-                                     new TFAbout(state.run, &main),
-                                     new TFSoftOptions(state, messages, boxes, &main),
-                                     new TFBoot(state, messages, boxes, echo, time, starter, &main),
-                                     new TFParGen(state, messages, boxes, &main),
-                                     new TFLoRaWAN_Gateway(state, messages, boxes, files, &main)};
+    std::vector<QWidget*> windows = {
+        &main,
+        new TFNew_Project(projectCreator(state), messages, boxes, &main),
+        new TFOpenConf(state.run.Projects_Dir, state.run.Project_Dir, messages, &main),
+        new TFAbout(state.run, &main),
+        new TFSoftOptions(state.settings, state.run.Language_Dir, messages, boxes, &main),
+        new TFBoot(bootValues(state), messages, boxes, echo, time, starter, &main),
+        new TFParGen(state.run.ParGen_File, messages, boxes, &main),
+        new TFLoRaWAN_Gateway(gatewayValues(state), messages, boxes, files, &main)};
     for (QWidget* window : windows) {
         window->show();
         QCoreApplication::processEvents();

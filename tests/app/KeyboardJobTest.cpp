@@ -1,7 +1,8 @@
+#include "app/ProgramState.h"
 #include "app/gui/TFNew_Project.h"
 #include "app/gui/TFOpenConf.h"
 #include "app/gui/TFVelloranFirmWare.h"
-#include "common/ProgramState.h"
+#include "app/gui/WindowValues.h"
 #include "common/gui/StartProgram.h"
 #include "lorawan/GatewayDocument.h"
 #include "lorawan/gui/TFLoRaWAN_Gateway.h"
@@ -94,12 +95,13 @@ class KeyboardJob : public ::testing::Test {
 protected:
     KeyboardJob() {
         window = std::make_unique<TFVelloranFirmWare>(state, messages, boxes, dir.path());
-        newProject = new TFNew_Project(state, messages, boxes, window.get());
-        parGen = new TFParGen(state, messages, boxes, window.get());
-        gateway = new TFLoRaWAN_Gateway(state, messages, boxes, files, window.get());
-        boot = new TFBoot(state, messages, boxes, echo, time, starter, window.get());
+        newProject = new TFNew_Project(projectCreator(state), messages, boxes, window.get());
+        parGen = new TFParGen(state.run.ParGen_File, messages, boxes, window.get());
+        gateway = new TFLoRaWAN_Gateway(gatewayValues(state), messages, boxes, files, window.get());
+        boot = new TFBoot(bootValues(state), messages, boxes, echo, time, starter, window.get());
         window->attachWindows({.newProject = newProject,
-                               .openConf = new TFOpenConf(state, messages, window.get()),
+                               .openConf = new TFOpenConf(state.run.Projects_Dir, state.run.Project_Dir,
+                                                          messages, window.get()),
                                .parGen = parGen,
                                .gateway = gateway,
                                .boot = boot});

@@ -1,8 +1,9 @@
+#include "app/MakerWeb.h"
+#include "app/ProgramState.h"
 #include "app/gui/TFNew_Project.h"
 #include "app/gui/TFOpenConf.h"
 #include "app/gui/TFVelloranFirmWare.h"
-#include "common/MakerWeb.h"
-#include "common/ProgramState.h"
+#include "app/gui/WindowValues.h"
 #include "common/gui/WindowTexts.h"
 #include "lorawan/gui/TFLoRaWAN_Gateway.h"
 #include "params/gui/CollapsiblePanel.h"
@@ -47,10 +48,10 @@ protected:
     void start() { start(dir.path()); }
     void start(const fs::path& programDir) {
         window = std::make_unique<TFVelloranFirmWare>(state, messages, boxes, programDir);
-        newProject = new TFNew_Project(state, messages, boxes, window.get());
-        openConf = new TFOpenConf(state, messages, window.get());
-        parGen = new TFParGen(state, messages, boxes, window.get());
-        gateway = new TFLoRaWAN_Gateway(state, messages, boxes, files, window.get());
+        newProject = new TFNew_Project(projectCreator(state), messages, boxes, window.get());
+        openConf = new TFOpenConf(state.run.Projects_Dir, state.run.Project_Dir, messages, window.get());
+        parGen = new TFParGen(state.run.ParGen_File, messages, boxes, window.get());
+        gateway = new TFLoRaWAN_Gateway(gatewayValues(state), messages, boxes, files, window.get());
         window->attachWindows(
             {.newProject = newProject, .openConf = openConf, .parGen = parGen, .gateway = gateway});
     }

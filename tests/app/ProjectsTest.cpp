@@ -60,13 +60,13 @@ TEST_F(Projects, ListingHoldsFoldersOnlyAndPreselectsIgnoringCase) {
     ASSERT_EQ(names, (std::vector<std::string>{"Alpha", "Beta"}));
 
     state.run.Project_Dir = state.run.Projects_Dir / "BETA";
-    EXPECT_EQ(preselectedProject(names, state), 1);
+    EXPECT_EQ(preselectedProject(names, state.run.Project_Dir), 1);
     // folders that differ in case only, as older versions made them: the exact one
     state.run.Project_Dir = state.run.Projects_Dir / "Plant1";
-    EXPECT_EQ(preselectedProject({"plant1", "Plant1"}, state), 1);
+    EXPECT_EQ(preselectedProject({"plant1", "Plant1"}, state.run.Project_Dir), 1);
     state.run.Project_Dir.clear();
-    EXPECT_EQ(preselectedProject(names, state), 0);
-    EXPECT_EQ(preselectedProject({}, state), -1);
+    EXPECT_EQ(preselectedProject(names, state.run.Project_Dir), 0);
+    EXPECT_EQ(preselectedProject({}, state.run.Project_Dir), -1);
 }
 
 TEST_F(Projects, OpeningAnEmptyNameLeavesNoConfigurationOpen) {

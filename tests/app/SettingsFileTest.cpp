@@ -1,7 +1,8 @@
-#include "common/SettingsFile.h"
+#include "app/SettingsFile.h"
 
 #include "support/FailureText.h"
 #include "support/TempDir.h"
+#include "update/UpdaterLocation.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,8 @@ TEST_F(SettingsFile, RoundTripsEveryValue) {
     EXPECT_FALSE(read.Enable_Jump_Field_Tables);
     EXPECT_TRUE(read.Double_Click_Auto_Size);
     EXPECT_EQ(read.Updater_Path, settings.Updater_Path);
+    EXPECT_EQ(update::readUpdaterSetting(dir.path()), settings.Updater_Path)
+        << "as the command line reads it";
 }
 
 TEST_F(SettingsFile, UnwritableFolderIsReported) {

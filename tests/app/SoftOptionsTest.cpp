@@ -1,9 +1,10 @@
+#include "app/ProgramState.h"
 #include "app/gui/TFAbout.h"
 #include "app/gui/TFNew_Project.h"
 #include "app/gui/TFOpenConf.h"
 #include "app/gui/TFSoftOptions.h"
 #include "app/gui/TFVelloranFirmWare.h"
-#include "common/ProgramState.h"
+#include "app/gui/WindowValues.h"
 #include "params/gui/TFParGen.h"
 #include "support/CaseName.h"
 #include "support/LocalHttpServer.h"
@@ -55,11 +56,13 @@ protected:
     void start() {
         fs::create_directories(dir.path() / "LANGUAGE");
         window = std::make_unique<TFVelloranFirmWare>(state, messages, boxes, dir.path());
-        windows.newProject = new TFNew_Project(state, messages, boxes, window.get());
-        windows.openConf = new TFOpenConf(state, messages, window.get());
+        windows.newProject = new TFNew_Project(projectCreator(state), messages, boxes, window.get());
+        windows.openConf =
+            new TFOpenConf(state.run.Projects_Dir, state.run.Project_Dir, messages, window.get());
         windows.about = new TFAbout(state.run, window.get());
-        windows.softOptions = new TFSoftOptions(state, messages, boxes, window.get());
-        windows.parGen = new TFParGen(state, messages, boxes, window.get());
+        windows.softOptions =
+            new TFSoftOptions(state.settings, state.run.Language_Dir, messages, boxes, window.get());
+        windows.parGen = new TFParGen(state.run.ParGen_File, messages, boxes, window.get());
         window->attachWindows(windows);
         for (const auto& open : std::initializer_list<std::function<void(std::function<void(const QUrl&)>)>>{
                  [this](auto opener) { window->setUrlOpener(opener); },

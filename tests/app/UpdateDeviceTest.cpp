@@ -1,8 +1,9 @@
+#include "app/ProgramState.h"
 #include "app/gui/TFNew_Project.h"
 #include "app/gui/TFOpenConf.h"
 #include "app/gui/TFVelloranFirmWare.h"
+#include "app/gui/WindowValues.h"
 #include "common/MessageNumbers.h"
-#include "common/ProgramState.h"
 #include "common/gui/StartProgram.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedEcho.h"
@@ -34,10 +35,11 @@ class UpdateDevice : public ::testing::Test {
 protected:
     UpdateDevice() {
         window = std::make_unique<TFVelloranFirmWare>(state, messages, boxes, dir.path());
-        auto* newProject = new TFNew_Project(state, messages, boxes, window.get());
-        boot = new TFBoot(state, messages, boxes, echo, time, starter, window.get());
+        auto* newProject = new TFNew_Project(projectCreator(state), messages, boxes, window.get());
+        boot = new TFBoot(bootValues(state), messages, boxes, echo, time, starter, window.get());
         window->attachWindows({.newProject = newProject,
-                               .openConf = new TFOpenConf(state, messages, window.get()),
+                               .openConf = new TFOpenConf(state.run.Projects_Dir, state.run.Project_Dir,
+                                                          messages, window.get()),
                                .boot = boot});
         test::whenShown(newProject, [newProject] {
             test::retype(newProject->findChild<QLineEdit*>("E_New_Proj"), "Plant");

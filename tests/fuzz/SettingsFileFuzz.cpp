@@ -1,7 +1,8 @@
 // Velloran.xml: whatever settings a file gives, saved, read and saved again gives the same bytes.
 
 #include "FuzzFiles.h"
-#include "common/SettingsFile.h"
+#include "app/SettingsFile.h"
+#include "common/Workspace.h"
 
 namespace {
 

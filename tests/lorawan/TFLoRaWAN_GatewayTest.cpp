@@ -2,7 +2,6 @@
 
 #include "GatewayXml.h"
 #include "cli/Commands.h"
-#include "common/ProgramState.h"
 #include "lorawan/GatewayDocument.h"
 #include "support/CommandRun.h"
 #include "support/ScriptedFileDialogs.h"
@@ -37,7 +36,6 @@ const std::string OTAA = "Over-the-Air Activation [OTAA]";
 
 class GatewayWindow : public ::testing::Test {
 protected:
-    GatewayWindow() { state.run.Project_Dir = dir.path(); }
     ~GatewayWindow() override {
         if (window)
             window->hide();
@@ -48,7 +46,9 @@ protected:
     }
     TFLoRaWAN_Gateway& open() {
         if (!window)
-            window = std::make_unique<TFLoRaWAN_Gateway>(state, messages, boxes, files);
+            window = std::make_unique<TFLoRaWAN_Gateway>(
+                TFLoRaWAN_Gateway::ProgramValues{dir.path(), jumpOnEnter, autoSizeOnDoubleClick}, messages,
+                boxes, files);
         window->show();
         QApplication::setActiveWindow(window.get());
         QCoreApplication::processEvents();
@@ -107,7 +107,8 @@ protected:
     }
 
     test::TempDir dir;
-    ProgramState state;
+    bool jumpOnEnter = false;
+    bool autoSizeOnDoubleClick = false;
     Messages messages;
     test::ScriptedMessageBoxes boxes;
     test::ScriptedFileDialogs files;
@@ -366,7 +367,7 @@ TEST_F(GatewayWindow, AListOpensOnTheCellsValue) {
 }
 
 TEST_F(GatewayWindow, EnterMovesToTheNextCellWhenTheOptionIsOn) {
-    state.settings.Enable_Jump_Field_Tables = true;
+    jumpOnEnter = true;
     open();
     clickCell(devices(), 0, 13);
     QTest::keyClick(devices(), Qt::Key_Return);
@@ -381,7 +382,7 @@ TEST_F(GatewayWindow, EnterMovesToTheNextCellWhenTheOptionIsOn) {
     EXPECT_EQ(uplinks()->currentIndex(), uplinks()->model()->index(0, 1)) << "last row: back to the first";
 
     window->hide();
-    state.settings.Enable_Jump_Field_Tables = false;
+    jumpOnEnter = false;
     open();
     clickCell(devices(), 0, 13);
     QTest::keyClick(devices(), Qt::Key_Return);
@@ -392,7 +393,7 @@ TEST_F(GatewayWindow, EnterMovesToTheNextCellWhenTheOptionIsOn) {
 TEST_F(GatewayWindow, DoubleClickOnAHeaderBorderSizesTheColumnWhenTheOptionIsOn) {
     writeDocument(test::deviceXml(test::with(test::CompleteDevice, "DeviceName", std::string(60, 'W'))));
     for (const bool option : {false, true}) {
-        state.settings.Double_Click_Auto_Size = option;
+        autoSizeOnDoubleClick = option;
         open();
         QHeaderView* header = devices()->horizontalHeader();
         header->resizeSection(DeviceName, 80);

@@ -1,7 +1,6 @@
 // "Try an uplink" from the gateway rules window, driven by clicks and keys on an edited, unsaved
 // project. The expected lines are worked out by hand from the rules of tests/simulator/data/plant.
 
-#include "common/ProgramState.h"
 #include "lorawan/gui/TFLoRaWAN_Gateway.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -40,10 +39,10 @@ std::string fileText(const std::filesystem::path& path) {
 class TryUplink : public ::testing::Test {
 protected:
     TryUplink() {
-        state.run.Project_Dir = dir.path();
         for (const char* name : {"ParGen.xml", "LoRaWAN_Gateway.xml"})
             dir.write(name, fileText(Plant / name));
-        window = std::make_unique<TFLoRaWAN_Gateway>(state, messages, boxes, files);
+        window = std::make_unique<TFLoRaWAN_Gateway>(
+            TFLoRaWAN_Gateway::ProgramValues{dir.path(), optionOff, optionOff}, messages, boxes, files);
         window->show();
         QApplication::setActiveWindow(window.get());
         QCoreApplication::processEvents();
@@ -86,7 +85,7 @@ protected:
     }
 
     test::TempDir dir;
-    ProgramState state;
+    const bool optionOff = false; // the table options
     Messages messages;
     test::ScriptedMessageBoxes boxes;
     test::ScriptedFileDialogs files;

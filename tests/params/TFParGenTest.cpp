@@ -1,6 +1,5 @@
 #include "params/gui/TFParGen.h"
 
-#include "common/ProgramState.h"
 #include "compiler/Banks.h"
 #include "params/gui/CollapsiblePanel.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -86,17 +85,14 @@ std::shared_ptr<const AnsweredBox> answerNextBox(QMessageBox::StandardButton but
 class ParGenWindow : public ::testing::Test {
 protected:
     // in a workspace of its own, so that no other folder passes for a project beside it
-    ParGenWindow() {
-        std::filesystem::create_directories(project);
-        state.run.ParGen_File = project / "ParGen.xml";
-    }
+    ParGenWindow() { std::filesystem::create_directories(project); }
 
     void writeDocument(const std::string& children) {
-        std::ofstream(state.run.ParGen_File) << "<Par_Gen>" << children << "</Par_Gen>";
+        std::ofstream(parGenFile) << "<Par_Gen>" << children << "</Par_Gen>";
     }
     TFParGen& open() {
         if (!window)
-            window = std::make_unique<TFParGen>(state, messages, boxes);
+            window = std::make_unique<TFParGen>(parGenFile, messages, boxes);
         window->show();
         QApplication::setActiveWindow(window.get());
         QCoreApplication::processEvents();
@@ -126,14 +122,13 @@ protected:
     void pressCancel() { test::clickButton(child<QPushButton>("Btn_Cancel")); }
     std::string savedText(const char* element) {
         pugi::xml_document saved;
-        EXPECT_TRUE(saved.load_file(state.run.ParGen_File.c_str(),
-                                    pugi::parse_default | pugi::parse_ws_pcdata_single));
+        EXPECT_TRUE(saved.load_file(parGenFile.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single));
         return saved.document_element().child(element).text().as_string();
     }
 
     test::TempDir dir;
     const std::filesystem::path project = dir.path() / "PROJECTS" / "Plant1";
-    ProgramState state;
+    std::filesystem::path parGenFile = project / "ParGen.xml";
     Messages messages;
     test::ScriptedMessageBoxes boxes;
     std::unique_ptr<TFParGen> window;
@@ -255,7 +250,7 @@ TEST_F(ParGenWindow, CancelAsksOnlyAfterAChange) {
     EXPECT_EQ(boxes.shown.size(), 2u) << "Escape asks like Cancel";
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Rejected);
-    EXPECT_EQ(test::readFile(state.run.ParGen_File), "<Par_Gen>" + stored + "</Par_Gen>");
+    EXPECT_EQ(test::readFile(parGenFile), "<Par_Gen>" + stored + "</Par_Gen>");
 }
 
 TEST_F(ParGenWindow, TitleBarCloseDiscardsWithoutAQuestionAndTheNextShowingReloads) {
@@ -278,7 +273,7 @@ TEST_F(ParGenWindow, OkWithABadValueShowsItsMessageAndKeepsTheEdits) {
     EXPECT_EQ(boxes.texts(), QStringList{"Error Primary DNS!! DNS 3 must be between 0 and 255"});
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(edit("E_LoRaWAN_Diag_Pos")->text(), "1537");
-    EXPECT_FALSE(std::filesystem::exists(state.run.ParGen_File));
+    EXPECT_FALSE(std::filesystem::exists(parGenFile));
 
     type("E_EthConn_Pri_DNS_IP3", "0");
     pressOK();
@@ -359,7 +354,7 @@ TEST_F(ParGenWindow, OkRefusesAServerThePacketForwarderWouldRefuse) {
         EXPECT_EQ(boxes.texts().last(), refused.message);
         EXPECT_TRUE(window->isVisible()) << refused.box;
         EXPECT_EQ(edit(refused.box)->text(), refused.text);
-        EXPECT_FALSE(std::filesystem::exists(state.run.ParGen_File)) << refused.box;
+        EXPECT_FALSE(std::filesystem::exists(parGenFile)) << refused.box;
         type(refused.box, refused.good);
     }
     pressOK();
@@ -414,13 +409,13 @@ TEST_F(ParGenWindow, OkAfterTheDocumentChangedOnDiskAsksBeforeOverwritingIt) {
 }
 
 TEST_F(ParGenWindow, UnreadableDocumentIsReportedAndReplacedOnlyWhenConfirmed) {
-    std::filesystem::copy_file(Data / "malformed.xml", state.run.ParGen_File);
-    const std::string original = test::readFile(state.run.ParGen_File);
+    std::filesystem::copy_file(Data / "malformed.xml", parGenFile);
+    const std::string original = test::readFile(parGenFile);
     open();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].kind, "error");
-    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromStdString(state.run.ParGen_File.string()) +
-                                             ", line 4, column "))
+    EXPECT_TRUE(
+        boxes.shown[0].text.contains(QString::fromStdString(parGenFile.string()) + ", line 4, column "))
         << boxes.shown[0].text.toStdString();
     EXPECT_EQ(edit("E_Ethernet_IP1")->text(), "192") << "the defaults are shown";
 
@@ -429,16 +424,16 @@ TEST_F(ParGenWindow, UnreadableDocumentIsReportedAndReplacedOnlyWhenConfirmed) {
     EXPECT_EQ(boxes.shown.back().kind, "confirm");
     EXPECT_TRUE(boxes.shown.back().text.contains("could not be read when this window opened"));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(test::readFile(state.run.ParGen_File), original);
+    EXPECT_EQ(test::readFile(parGenFile), original);
 
     boxes.answers = {true, true};
     pressOK();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(test::readFile(state.run.ParGen_File), test::readFile(Data / "defaults.expected"));
+    EXPECT_EQ(test::readFile(parGenFile), test::readFile(Data / "defaults.expected"));
 }
 
 TEST_F(ParGenWindow, ADocumentThatIsALinkToNothingIsReportedAndNeverWrittenThrough) {
-    std::filesystem::create_symlink("elsewhere.xml", state.run.ParGen_File);
+    std::filesystem::create_symlink("elsewhere.xml", parGenFile);
     open();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].kind, "error");
@@ -452,8 +447,8 @@ TEST_F(ParGenWindow, ADocumentThatIsALinkToNothingIsReportedAndNeverWrittenThrou
     EXPECT_TRUE(boxes.shown.back().text.contains("is a symbolic link"))
         << boxes.shown.back().text.toStdString();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(std::filesystem::is_symlink(state.run.ParGen_File));
-    EXPECT_FALSE(std::filesystem::exists(state.run.ParGen_File.parent_path() / "elsewhere.xml"));
+    EXPECT_TRUE(std::filesystem::is_symlink(parGenFile));
+    EXPECT_FALSE(std::filesystem::exists(parGenFile.parent_path() / "elsewhere.xml"));
 }
 
 TEST_F(ParGenWindow, KeyBoxesTakeHexadecimalDigitsInUpperCase) {
@@ -489,7 +484,7 @@ TEST_F(ParGenWindow, WidthIsHeldAndTheWheelScrollsInsteadOfChangingAList) {
 TEST_F(ParGenWindow, OkShowsTheWarningsInABoxAndSavesOnlyWhenTheUserAcceptsThem) {
     writeDocument(NothingToWarnOf);
     QtMessageBoxes realBoxes(messages);
-    window = std::make_unique<TFParGen>(state, messages, realBoxes);
+    window = std::make_unique<TFParGen>(parGenFile, messages, realBoxes);
     open();
     pick("CB_LoRaWAN_RF_Band", "AS923");
     type("E_LoRaWAN_Gateway_EUI", "");
@@ -507,7 +502,7 @@ TEST_F(ParGenWindow, OkShowsTheWarningsInABoxAndSavesOnlyWhenTheUserAcceptsThem)
     EXPECT_EQ(cancelled->icon, QMessageBox::Warning);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(list("CB_LoRaWAN_RF_Band")->currentText(), "AS923");
-    EXPECT_EQ(test::readFile(state.run.ParGen_File), "<Par_Gen>" + NothingToWarnOf + "</Par_Gen>");
+    EXPECT_EQ(test::readFile(parGenFile), "<Par_Gen>" + NothingToWarnOf + "</Par_Gen>");
 
     const auto accepted = answerNextBox(QMessageBox::Ok);
     pressOK();

@@ -1,6 +1,6 @@
 #include "update/gui/TFBoot.h"
 
-#include "common/ProgramState.h"
+#include "common/Defaults.h"
 #include "common/gui/StartProgram.h"
 #include "support/CaseName.h"
 #include "support/ScriptedEcho.h"
@@ -68,14 +68,13 @@ protected:
         dir.write("PROJECTS/Plant/bin/bank1.bin", test::smallProjectImages().bank1);
         dir.write("PROJECTS/Plant/bin/bank2.bin", test::smallProjectImages().bank2);
         dir.write(update::UpdaterProgramName, "");
-        state.run.Program_Dir = dir.path();
-        state.run.Master_Dir = dir.path() / "MASTER";
-        state.run.Project_Dir = dir.path() / "PROJECTS" / "Plant";
     }
 
     TFBoot& open() {
         if (!window)
-            window = std::make_unique<TFBoot>(state, messages, boxes, echo, time, *starter);
+            window = std::make_unique<TFBoot>(TFBoot::ProgramValues{address, option, readBack, updaterSetting,
+                                                                    dir.path(), masterDir, projectDir},
+                                              messages, boxes, echo, time, *starter);
         window->show();
         QApplication::setActiveWindow(window.get());
         QCoreApplication::processEvents();
@@ -104,7 +103,13 @@ protected:
     fs::path jobFile() const { return dir.path() / update::JobFileName; }
 
     test::TempDir dir;
-    ProgramState state;
+    // the program's state the window reads and keeps
+    std::string address = DefaultIPAddress;
+    int option = update::FirmwareAndConfiguration;
+    bool readBack = true;
+    std::string updaterSetting;
+    fs::path masterDir = dir.path() / "MASTER";
+    fs::path projectDir = dir.path() / "PROJECTS" / "Plant";
     Messages messages;
     test::ScriptedMessageBoxes boxes;
     test::FakeTime time;
@@ -114,9 +119,9 @@ protected:
 };
 
 TEST_F(BootWindow, ShowsItsTextsAndTheRememberedChoices) {
-    state.settings.IP_Address = "192.168.2.205";
-    state.run.Update_Option = update::Configuration;
-    state.run.Update_Read_Back = false;
+    address = "192.168.2.205";
+    option = update::Configuration;
+    readBack = false;
     open();
     EXPECT_EQ(window->windowTitle(), "Update Device by Ethernet (UDP)");
     EXPECT_EQ(child<QLabel>("L_SW_Code")->text(), "QL8140");
@@ -138,7 +143,7 @@ TEST_F(BootWindow, AnAddressThatDoesNotSplitLeavesTheBoxes) {
     EXPECT_EQ(boxTexts(), (QStringList{"192", "168", "2", "205"})) << "the settings' default";
     window->hide();
     for (const char* remembered : {"10.0.0", "10.0.0.300", ""}) {
-        state.settings.IP_Address = remembered;
+        address = remembered;
         open();
         EXPECT_EQ(boxTexts(), (QStringList{"192", "168", "2", "205"})) << remembered;
         window->hide();
@@ -169,11 +174,10 @@ TEST_F(BootWindow, AnsweredWritesTheJobStoresTheChoicesAndStartsTheUpdater) {
     EXPECT_EQ(boxes.texts(), QStringList{"The updater finished without error (exit status 0)."});
     EXPECT_EQ(echo.hosts, (std::vector<std::string>{"127.0.0.1", "127.0.0.1"}));
     EXPECT_EQ(window->ping_res, update::Answered);
-    EXPECT_EQ(state.settings.IP_Address, "127.0.0.1");
-    EXPECT_EQ(state.run.Update_Option, update::Firmware);
-    EXPECT_FALSE(state.run.Update_Read_Back);
-    update::UpdateJob expected{
-        {"127", "0", "0", "1"}, update::Firmware, false, state.run.Master_Dir, state.run.Project_Dir};
+    EXPECT_EQ(address, "127.0.0.1");
+    EXPECT_EQ(option, update::Firmware);
+    EXPECT_FALSE(readBack);
+    update::UpdateJob expected{{"127", "0", "0", "1"}, update::Firmware, false, masterDir, projectDir};
     EXPECT_EQ(test::readFile(jobFile()), update::jobDocument(expected));
     const auto* recording = static_cast<RecordingStarter*>(starter.get());
     EXPECT_EQ(recording->started,
@@ -193,7 +197,7 @@ class BootWindowNotAnswered : public BootWindow, public ::testing::WithParamInte
 
 TEST_P(BootWindowNotAnswered, TellsWhyAndStoresNothing) {
     const auto& row = GetParam();
-    state.settings.IP_Address = "10.1.1.1";
+    address = "10.1.1.1";
     echo.replies = row.replies;
     open();
     typeAddress(row.address);
@@ -202,8 +206,8 @@ TEST_P(BootWindowNotAnswered, TellsWhyAndStoresNothing) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].kind, row.kind);
     EXPECT_EQ(boxes.shown[0].text, row.text);
-    EXPECT_EQ(state.settings.IP_Address, "10.1.1.1");
-    EXPECT_EQ(state.run.Update_Option, update::FirmwareAndConfiguration);
+    EXPECT_EQ(address, "10.1.1.1");
+    EXPECT_EQ(option, update::FirmwareAndConfiguration);
     EXPECT_FALSE(fs::exists(jobFile()));
     EXPECT_TRUE(static_cast<RecordingStarter*>(starter.get())->started.isEmpty());
 }
@@ -244,7 +248,7 @@ TEST_F(BootWindow, WhileLookingTheWindowAnswersAndTheButtonWaits) {
     release.set_value();
     ASSERT_TRUE(waitUntil([update] { return update->isEnabled(); }));
     EXPECT_EQ(echo.hosts.size(), 2u) << "a second press while looking starts nothing";
-    EXPECT_EQ(state.settings.IP_Address, "10.0.0.9") << "the address of the press";
+    EXPECT_EQ(address, "10.0.0.9") << "the address of the press";
     EXPECT_EQ(child<QLabel>("L_Status")->text(), "");
 }
 
@@ -261,16 +265,16 @@ TEST_F(BootWindow, ClosedWhileLookingTheAnswerIsDropped) {
     auto* update = child<QPushButton>("Btn_Update");
     ASSERT_TRUE(waitUntil([update] { return update->isEnabled(); }));
     EXPECT_FALSE(fs::exists(jobFile()));
-    EXPECT_EQ(state.settings.IP_Address, "192.168.2.205");
+    EXPECT_EQ(address, "192.168.2.205");
 }
 
 TEST_F(BootWindow, AMissingImageIsNamedAndNothingStarts) {
-    fs::remove(state.run.Project_Dir / "bin" / "bank2.bin");
+    fs::remove(projectDir / "bin" / "bank2.bin");
     open();
     pressUpdate();
-    EXPECT_EQ(boxes.texts(), QStringList{QString::fromStdString(
-                                 "The file \"" + (state.run.Project_Dir / "bin" / "bank2.bin").string() +
-                                 "\" that the update sends does not exist")});
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QString::fromStdString("The file \"" + (projectDir / "bin" / "bank2.bin").string() +
+                                                 "\" that the update sends does not exist")});
     EXPECT_FALSE(fs::exists(jobFile()));
     EXPECT_TRUE(static_cast<RecordingStarter*>(starter.get())->started.isEmpty());
 }
@@ -339,7 +343,7 @@ TEST_F(BootWindow, AMissingUpdaterIsNamedBeforeAnythingIsWritten) {
 
 // A fresh workspace's MASTER is empty: the first update sends the configuration.
 TEST_F(BootWindow, WithoutFirmwareTheConfigurationIsOffered) {
-    fs::remove(state.run.Master_Dir / "Sim8140.sim");
+    fs::remove(masterDir / "Sim8140.sim");
     open();
     EXPECT_EQ(child<QComboBox>("CB_Update_Options")->currentIndex(), update::Configuration);
     typeAddress({"127", "0", "0", "1"});
@@ -361,7 +365,7 @@ TEST_F(BootWindow, AnUpdaterThatCannotStartIsNamed) {
 // The updater chosen in the options is the one started, wherever it lies.
 TEST_F(BootWindow, TheUpdaterChosenInTheOptionsIsStarted) {
     const fs::path chosen = dir.write("maker tools/updater", "");
-    state.settings.Updater_Path = chosen.string();
+    updaterSetting = chosen.string();
     open();
     pressUpdate();
     EXPECT_EQ(boxes.texts(), QStringList{"The updater finished without error (exit status 0)."});

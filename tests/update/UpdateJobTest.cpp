@@ -3,7 +3,6 @@
 #include "cli/Commands.h"
 #include "common/ReliabilityMessages.h"
 #include "common/SafetyMessages.h"
-#include "common/SettingsFile.h"
 #include "common/Workspace.h"
 #include "support/CaseName.h"
 #include "support/CommandRun.h"
@@ -294,9 +293,7 @@ private:
 // a developer put there, or named in its settings, comes before the test's.
 bool workspaceHasAnUpdater() {
     const fs::path workspace = chooseWorkspaceDir(runningProgramDir(), userDataDir());
-    Settings settings;
-    Read_Settings(settings, workspace);
-    return !settings.Updater_Path.empty() || isProgramFile(workspace / UpdaterProgramName) ||
+    return !readUpdaterSetting(workspace).empty() || isProgramFile(workspace / UpdaterProgramName) ||
            isProgramFile(runningProgramDir() / UpdaterProgramName);
 }
 

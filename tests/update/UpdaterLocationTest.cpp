@@ -86,5 +86,33 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"NoneFoundGivesTheWorkspaces", "", {"path1:plain"}, "<path1>", "workspace"}),
     test::CaseName{});
 
+struct SettingCase {
+    std::string name;
+    std::string settingsFile; // empty: no file
+    std::string expected;
+};
+
+class UpdaterSetting : public ::testing::TestWithParam<SettingCase> {};
+
+TEST_P(UpdaterSetting, IsReadFromTheSettingsFileAsTheConfiguratorReadsIt) {
+    const SettingCase& row = GetParam();
+    const test::TempDir dir;
+    if (!row.settingsFile.empty())
+        dir.write("Velloran.xml", row.settingsFile);
+    EXPECT_EQ(readUpdaterSetting(dir.path()), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UpdaterSetting,
+    ::testing::Values(
+        SettingCase{"TheChosenPath",
+                    "<Conf_Settings><updater><path>/opt/u &amp; v</path></updater></Conf_Settings>",
+                    "/opt/u & v"},
+        SettingCase{"AnyRootName", "<!-- kept --><Other><updater><path>u</path></updater></Other>", "u"},
+        SettingCase{"NoFile", "", ""},
+        SettingCase{"NoValue", "<Conf_Settings><updater/><path>u</path></Conf_Settings>", ""},
+        SettingCase{"MalformedFile", "<Conf_Settings><updater><path>u</path></updater>", ""}),
+    test::CaseName{});
+
 } // namespace
 } // namespace velloran::update

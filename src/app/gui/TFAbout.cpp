@@ -1,9 +1,10 @@
 #include "app/gui/TFAbout.h"
 
-#include "common/MakerWeb.h"
-#include "common/RunState.h"
+#include "app/MakerWeb.h"
+#include "app/RunState.h"
+#include "app/gui/VersionCheck.h"
+#include "common/Defaults.h"
 #include "common/Version.h"
-#include "common/gui/VersionCheck.h"
 #include "common/gui/WindowLook.h"
 
 #include <QDesktopServices>
@@ -76,7 +77,7 @@ void TFAbout::layOut(const RunState& run) {
         {"Label1", 128, 24, "Software Velloran ", true},
         {"Label2", 128, 39, QString::fromStdString(run.SW_Desc)},
         {"Label6", 128, 62, "Software Code : "},
-        {"Label9", 240, 62, QString::fromStdString(run.SW_Code)},
+        {"Label9", 240, 62, SoftwareCode},
         {"Label3", 128, 77, "Version :"},
         {"Label10", 240, 77, ProgramVersion},
         {"Label8", 128, 93, "Document Code :"},

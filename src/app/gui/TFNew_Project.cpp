@@ -1,7 +1,7 @@
 #include "app/gui/TFNew_Project.h"
 
 #include "app/Projects.h"
-#include "common/ProgramState.h"
+#include "common/Defaults.h"
 #include "common/gui/FormRows.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"
@@ -14,13 +14,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace velloran {
 
-TFNew_Project::TFNew_Project(ProgramState& state, const Messages& messages, MessageBoxes& boxes,
+TFNew_Project::TFNew_Project(CreateProject create, const Messages& messages, MessageBoxes& boxes,
                              QWidget* parent)
-    : QDialog(parent), state_(state), messages_(messages), boxes_(boxes),
-      title_(new TitlePanel(QString::fromStdString(state.run.SW_Code), this)), Label1(new QLabel(this)),
-      E_New_Proj(new QLineEdit(this)), Btn_OK(new QPushButton(this)), Btn_Cancel(new QPushButton(this)) {
+    : QDialog(parent), create_(std::move(create)), messages_(messages), boxes_(boxes),
+      title_(new TitlePanel(SoftwareCode, this)), Label1(new QLabel(this)), E_New_Proj(new QLineEdit(this)),
+      Btn_OK(new QPushButton(this)), Btn_Cancel(new QPushButton(this)) {
     setObjectName("TFNew_Project");
     Label1->setObjectName("Label1");
     E_New_Proj->setObjectName("E_New_Proj");
@@ -69,7 +71,7 @@ void TFNew_Project::showEvent(QShowEvent* event) {
 }
 
 void TFNew_Project::Btn_OKClick() {
-    const auto outcome = Create_Project(state_, E_New_Proj->text().toStdString());
+    const auto outcome = create_(E_New_Proj->text().toStdString());
     if (outcome != CreateProjectOutcome::Created) {
         boxes_.error(this, QString::fromStdString(messages_[static_cast<int>(outcome)]));
         return;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "app/Projects.h"
 #include "common/gui/FormTexts.h"
 
 #include <QDialog>
+
+#include <functional>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -13,13 +17,15 @@ namespace velloran {
 class MessageBoxes;
 class Messages;
 class TitlePanel;
-struct ProgramState;
 
 // The new configuration dialog: a name, and a folder of that name under PROJECTS with its bin.
 class TFNew_Project : public QDialog {
     Q_OBJECT
 public:
-    TFNew_Project(ProgramState& state, const Messages& messages, MessageBoxes& boxes,
+    // Creates and opens the configuration of the name typed (see Create_Project).
+    using CreateProject = std::function<CreateProjectOutcome(const std::string& name)>;
+
+    TFNew_Project(CreateProject create, const Messages& messages, MessageBoxes& boxes,
                   QWidget* parent = nullptr);
 
     void Set_Lang();
@@ -30,7 +36,7 @@ protected:
 private:
     void Btn_OKClick();
 
-    ProgramState& state_;
+    CreateProject create_;
     const Messages& messages_;
     MessageBoxes& boxes_;
     FormTexts texts_;

@@ -1,7 +1,7 @@
 #include "app/gui/TFOpenConf.h"
 
 #include "app/Projects.h"
-#include "common/ProgramState.h"
+#include "common/Defaults.h"
 #include "common/gui/FormRows.h"
 #include "common/gui/TitlePanel.h"
 #include "common/gui/WindowLook.h"
@@ -15,10 +15,11 @@
 
 namespace velloran {
 
-TFOpenConf::TFOpenConf(const ProgramState& state, const Messages& messages, QWidget* parent)
-    : QDialog(parent), state_(state), messages_(messages),
-      title_(new TitlePanel(QString::fromStdString(state.run.SW_Code), this)), Label1(new QLabel(this)),
-      ListBox1(new QListWidget(this)), Btn_OK(new QPushButton(this)), Btn_Cancel(new QPushButton(this)) {
+TFOpenConf::TFOpenConf(const std::filesystem::path& projectsDir, const std::filesystem::path& projectDir,
+                       const Messages& messages, QWidget* parent)
+    : QDialog(parent), projectsDir_(projectsDir), projectDir_(projectDir), messages_(messages),
+      title_(new TitlePanel(SoftwareCode, this)), Label1(new QLabel(this)), ListBox1(new QListWidget(this)),
+      Btn_OK(new QPushButton(this)), Btn_Cancel(new QPushButton(this)) {
     setObjectName("TFOpenConf");
     Label1->setObjectName("Label1");
     ListBox1->setObjectName("ListBox1");
@@ -68,11 +69,11 @@ void TFOpenConf::showEvent(QShowEvent* event) {
 }
 
 void TFOpenConf::fillList() {
-    SL = listProjects(state_.run.Projects_Dir);
+    SL = listProjects(projectsDir_);
     ListBox1->clear();
     for (const auto& name : SL)
         ListBox1->addItem(QString::fromStdString(name));
-    const int selected = preselectedProject(SL, state_);
+    const int selected = preselectedProject(SL, projectDir_);
     nameConf_ = selected < 0 ? std::string() : SL[static_cast<std::size_t>(selected)];
     ListBox1->setCurrentRow(selected);
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,15 @@ namespace velloran {
 
 class Messages;
 class TitlePanel;
-struct ProgramState;
 
 // The open configuration dialog: lists the folders under PROJECTS and hands back the chosen name.
 class TFOpenConf : public QDialog {
     Q_OBJECT
 public:
-    TFOpenConf(const ProgramState& state, const Messages& messages, QWidget* parent = nullptr);
+    // Lists the folders of `projectsDir` and preselects `projectDir`, the open configuration (empty:
+    // none), at every showing; both must outlive the window.
+    TFOpenConf(const std::filesystem::path& projectsDir, const std::filesystem::path& projectDir,
+               const Messages& messages, QWidget* parent = nullptr);
 
     void Set_Lang();
     // The chosen configuration name; empty when the list is empty.
@@ -33,7 +36,8 @@ protected:
 private:
     void fillList();
 
-    const ProgramState& state_;
+    const std::filesystem::path& projectsDir_;
+    const std::filesystem::path& projectDir_;
     const Messages& messages_;
     FormTexts texts_;
     std::vector<std::string> SL;

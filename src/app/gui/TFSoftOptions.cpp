@@ -1,15 +1,16 @@
 #include "app/gui/TFSoftOptions.h"
 
+#include "app/MakerWeb.h"
 #include "app/OptionsMessageNumbers.h"
+#include "app/Settings.h"
+#include "app/gui/FittedText.h"
 #include "app/gui/TFVelloranFirmWare.h"
-#include "common/MakerWeb.h"
-#include "common/ProgramState.h"
+#include "app/gui/VersionCheck.h"
+#include "common/Defaults.h"
 #include "common/Version.h"
-#include "common/gui/FittedText.h"
 #include "common/gui/FormRows.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"
-#include "common/gui/VersionCheck.h"
 #include "common/gui/WindowLook.h"
 #include "common/gui/WindowTexts.h"
 #include "text/LanguageFile.h"
@@ -61,13 +62,13 @@ QString text(const Messages& messages, int entry) {
 
 } // namespace
 
-TFSoftOptions::TFSoftOptions(ProgramState& state, Messages& messages, MessageBoxes& boxes, QWidget* parent)
-    : QDialog(parent), state_(state), messages_(messages), boxes_(boxes),
+TFSoftOptions::TFSoftOptions(Settings& settings, const std::filesystem::path& languageDir, Messages& messages,
+                             MessageBoxes& boxes, QWidget* parent)
+    : QDialog(parent), settings_(settings), languageDir_(languageDir), messages_(messages), boxes_(boxes),
       openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }),
       versionServer_(VersionCheck::makerServer()), versionCheck_(new VersionCheck(this)),
-      title_(new TitlePanel(QString::fromStdString(state.run.SW_Code), this)),
-      PC_Options(new QTabWidget(this)), TS_Language(new QWidget), TS_Con_Options(new QWidget),
-      TS_Soft_Settings(new QWidget) {
+      title_(new TitlePanel(SoftwareCode, this)), PC_Options(new QTabWidget(this)), TS_Language(new QWidget),
+      TS_Con_Options(new QWidget), TS_Soft_Settings(new QWidget) {
     setObjectName("TFSoftOptions");
     PC_Options->setObjectName("PC_Options");
     TS_Language->setObjectName("TS_Language");
@@ -195,16 +196,16 @@ void TFSoftOptions::showPageLabels() {
 
 void TFSoftOptions::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Language_In_Use = state_.settings.Current_Language;
+    Language_In_Use = settings_.Current_Language;
     Create_Lang_List();
     answer_ = UpdateAnswer::None;
     LL_Check_Update->hide();
     PC_Options->setCurrentWidget(TS_Language);
-    CB_En_Con->setChecked(state_.settings.Enable_Internet);
-    CB_Update->setChecked(state_.settings.Enable_Update);
-    CB_Soft_Set_Jump_Table->setChecked(state_.settings.Enable_Jump_Field_Tables);
-    CB_DoubleClick_Auto_Size->setChecked(state_.settings.Double_Click_Auto_Size);
-    E_Updater_Path->setText(QString::fromStdString(state_.settings.Updater_Path));
+    CB_En_Con->setChecked(settings_.Enable_Internet);
+    CB_Update->setChecked(settings_.Enable_Update);
+    CB_Soft_Set_Jump_Table->setChecked(settings_.Enable_Jump_Field_Tables);
+    CB_DoubleClick_Auto_Size->setChecked(settings_.Double_Click_Auto_Size);
+    E_Updater_Path->setText(QString::fromStdString(settings_.Updater_Path));
     Update_CheckBox();
 }
 
@@ -215,7 +216,7 @@ void TFSoftOptions::hideEvent(QHideEvent* event) {
 }
 
 void TFSoftOptions::Create_Lang_List() {
-    SL_Languages = listLanguageFiles(state_.run.Language_Dir);
+    SL_Languages = listLanguageFiles(languageDir_);
     Show_Page = 1;
     Update_Lang_Page(Show_Page);
 }
@@ -238,7 +239,7 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page) {
             continue;
         const std::string name = languageName(SL_Languages[static_cast<std::size_t>(page.first + k)]);
         showFitted(slot.name, QString::fromStdString(name), NameWidth);
-        const auto flag = flagPicture(state_.run.Language_Dir, name);
+        const auto flag = flagPicture(languageDir_, name);
         const QPixmap picture = flag ? QPixmap(QString::fromStdU16String(flag->u16string())) : QPixmap();
         slot.picture->setPixmap(picture);
         slot.picture->setVisible(!picture.isNull());
@@ -265,7 +266,7 @@ void TFSoftOptions::LangClick(int slot) {
     Language_In_Use = chosen;
     // the table takes the chosen language now; the setting changes only when the dialog is confirmed
     std::string language = chosen;
-    Load_Language(messages_, state_.run.Language_Dir, language);
+    Load_Language(messages_, languageDir_, language);
     TFVelloranFirmWare::Change_Language();
 }
 
@@ -277,8 +278,7 @@ void TFSoftOptions::Update_CheckBox() {
 void TFSoftOptions::Btn_Check_UpdateClick() {
     answer_ = UpdateAnswer::Asking;
     showUpdateAnswer();
-    versionCheck_->start(VersionCheck::queryUrl(versionServer_, QString::fromStdString(state_.run.SW_Code)),
-                         ProgramVersion);
+    versionCheck_->start(VersionCheck::queryUrl(versionServer_, SoftwareCode), ProgramVersion);
 }
 
 void TFSoftOptions::showUpdateAnswer() {
@@ -303,13 +303,12 @@ void TFSoftOptions::showUpdateAnswer() {
 }
 
 void TFSoftOptions::Btn_OKClick() {
-    Settings& settings = state_.settings;
-    settings.Current_Language = Language_In_Use;
-    settings.Enable_Internet = CB_En_Con->isChecked();
-    settings.Enable_Update = CB_Update->isChecked(); // a disabled box keeps its tick, and it counts
-    settings.Enable_Jump_Field_Tables = CB_Soft_Set_Jump_Table->isChecked();
-    settings.Double_Click_Auto_Size = CB_DoubleClick_Auto_Size->isChecked();
-    settings.Updater_Path = E_Updater_Path->text().trimmed().toStdString();
+    settings_.Current_Language = Language_In_Use;
+    settings_.Enable_Internet = CB_En_Con->isChecked();
+    settings_.Enable_Update = CB_Update->isChecked(); // a disabled box keeps its tick, and it counts
+    settings_.Enable_Jump_Field_Tables = CB_Soft_Set_Jump_Table->isChecked();
+    settings_.Double_Click_Auto_Size = CB_DoubleClick_Auto_Size->isChecked();
+    settings_.Updater_Path = E_Updater_Path->text().trimmed().toStdString();
     accept();
 }
 

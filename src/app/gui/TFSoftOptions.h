@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ class MessageBoxes;
 class Messages;
 class TitlePanel;
 class VersionCheck;
-struct ProgramState;
+struct Settings;
 
 // The options dialog: the language (a chosen language is in force at once), internet use with the
 // version check, the table options and the updater's path. OK commits them to the settings; Cancel commits
@@ -30,7 +31,10 @@ struct ProgramState;
 class TFSoftOptions : public QDialog {
     Q_OBJECT
 public:
-    TFSoftOptions(ProgramState& state, Messages& messages, MessageBoxes& boxes, QWidget* parent = nullptr);
+    // OK writes the choices into `settings`; the languages offered are those of `languageDir`. Both
+    // must outlive the window.
+    TFSoftOptions(Settings& settings, const std::filesystem::path& languageDir, Messages& messages,
+                  MessageBoxes& boxes, QWidget* parent = nullptr);
 
     void Set_Lang();
 
@@ -64,7 +68,8 @@ private:
     void Btn_OKClick();
     int pageCount() const;
 
-    ProgramState& state_;
+    Settings& settings_;
+    const std::filesystem::path& languageDir_;
     Messages& messages_;
     MessageBoxes& boxes_;
     FormTexts texts_;

@@ -1,20 +1,21 @@
 #include "app/gui/TFVelloranFirmWare.h"
 
+#include "app/MakerWeb.h"
+#include "app/ProgramState.h"
 #include "app/Projects.h"
+#include "app/SettingsFile.h"
+#include "app/gui/FittedText.h"
+#include "app/gui/PictureButton.h"
 #include "app/gui/TFAbout.h"
 #include "app/gui/TFNew_Project.h"
 #include "app/gui/TFOpenConf.h"
 #include "app/gui/TFSoftOptions.h"
-#include "common/MakerWeb.h"
-#include "common/ProgramState.h"
-#include "common/SettingsFile.h"
+#include "app/gui/VersionCheck.h"
+#include "common/Defaults.h"
 #include "common/Version.h"
 #include "common/Workspace.h"
-#include "common/gui/FittedText.h"
 #include "common/gui/FormTexts.h"
 #include "common/gui/MessageBoxes.h"
-#include "common/gui/PictureButton.h"
-#include "common/gui/VersionCheck.h"
 #include "common/gui/WindowLook.h"
 #include "common/gui/WindowTexts.h"
 #include "compiler/Banks.h"
@@ -47,9 +48,10 @@ constexpr int CaptionPadding = 10; // pixels between a step button's edge and it
 constexpr int FirstCheckMs = 60'000;
 constexpr int LaterCheckMs = 7'200'000;
 
-// A label's text is a message-table entry (or set elsewhere: NoEntry); `width` is the room it has
-// before it would run into its neighbour, 0 for a text that is not translated.
-struct LabelSpec {
+// Where a label stands and what it shows: its text is a message-table entry (or set elsewhere:
+// NoEntry); `width` is the room it has before it would run into its neighbour, 0 for a text that is
+// not translated.
+struct LabelPlacement {
     QLabel* TFVelloranFirmWare::*member;
     const char* name;
     int x, y;
@@ -57,14 +59,16 @@ struct LabelSpec {
     int entry, width;
 };
 
-struct ButtonSpec {
+// A step button: where it stands, its caption and its hint.
+struct ButtonPlacement {
     QPushButton* TFVelloranFirmWare::*member;
     const char* name;
     int x, y;
     int captionEntry, hintEntry;
 };
 
-struct PictureButtonSpec {
+// A picture button in the title row: where it stands, its picture and its hint.
+struct PictureButtonPlacement {
     QToolButton* TFVelloranFirmWare::*member;
     const char* name;
     int x;
@@ -96,7 +100,7 @@ QFrame* outline(QWidget* parent, const QRect& geometry, const char* style) {
     { &TFVelloranFirmWare::field, #field, x, y, caption, hint }
 
 struct TFVelloranFirmWare::Layout {
-    static constexpr LabelSpec labels[] = {
+    static constexpr LabelPlacement labels[] = {
         VELLORAN_LABEL(L_SW_Code, 16, 8, false, NoEntry, 0),
         VELLORAN_LABEL(L_SW_Desc, 16, 42, true, NoEntry, 496),
         VELLORAN_LABEL(L_Begin, 16, 84, true, 0, 60),
@@ -109,21 +113,21 @@ struct TFVelloranFirmWare::Layout {
         VELLORAN_LABEL(L_Step_4, 16, 260, true, 4, 60),
         VELLORAN_LABEL(L_Zembra, 565, 260, true, NoEntry, 0),
     };
-    static constexpr ButtonSpec buttons[] = {
+    static constexpr ButtonPlacement buttons[] = {
         VELLORAN_BUTTON(Btn_New, 80, 112, 15, 22),       VELLORAN_BUTTON(Btn_Open, 258, 112, 16, 23),
         VELLORAN_BUTTON(Btn_Prm_Gen, 80, 156, 20, 24),   VELLORAN_BUTTON(Btn_LoRaWAN_Access, 80, 200, 21, 25),
         VELLORAN_BUTTON(Btn_CreateBin, 80, 244, 17, 26),
     };
-    static constexpr PictureButtonSpec pictures[] = {
+    static constexpr PictureButtonPlacement pictures[] = {
         {&TFVelloranFirmWare::Btn_Info, "Btn_Info", 516, Picture::Information, 12},
         {&TFVelloranFirmWare::Btn_Opz, "Btn_Opz", 574, Picture::Options, 13},
         {&TFVelloranFirmWare::Btn_Close, "Btn_Close", 632, Picture::Close, 14},
     };
 
     static int widthOf(QLabel* TFVelloranFirmWare::*label) {
-        for (const auto& spec : labels)
-            if (spec.member == label)
-                return spec.width;
+        for (const auto& placement : labels)
+            if (placement.member == label)
+                return placement.width;
         return 0;
     }
 };
@@ -167,13 +171,13 @@ void TFVelloranFirmWare::layOut() {
 
     outline(this, {80, 70, 348, 36}, "border: 1px solid silver; background: transparent;");
     outline(this, {10, RuleTop, 674, 1}, "background: silver;");
-    for (const auto& spec : Layout::labels) {
+    for (const auto& placement : Layout::labels) {
         auto* label = new QLabel(this);
-        label->setObjectName(spec.name);
-        label->move(spec.x, spec.y);
-        if (spec.bold)
+        label->setObjectName(placement.name);
+        label->move(placement.x, placement.y);
+        if (placement.bold)
             label->setFont(boldFont(font()));
-        this->*spec.member = label;
+        this->*placement.member = label;
     }
     QFont codeFont = font();
     codeFont.setPointSize(24);
@@ -185,20 +189,20 @@ void TFVelloranFirmWare::layOut() {
                           .arg(homePage().toString(), MakerHost));
     connect(L_Zembra, &QLabel::linkActivated, this, [this] { openUrl_(homePage()); });
 
-    for (const auto& spec : Layout::buttons) {
+    for (const auto& placement : Layout::buttons) {
         auto* button = new QPushButton(this);
-        button->setObjectName(spec.name);
-        button->setGeometry(spec.x, spec.y, 170, 36);
+        button->setObjectName(placement.name);
+        button->setGeometry(placement.x, placement.y, 170, 36);
         button->setStyleSheet("text-align: left; padding-left: 10px;");
         connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
-        this->*spec.member = button;
+        this->*placement.member = button;
     }
-    for (const auto& spec : Layout::pictures) {
-        auto* button = makePictureButton(spec.picture, this);
-        button->setObjectName(spec.name);
-        button->setGeometry(spec.x, 8, 50, 50);
+    for (const auto& placement : Layout::pictures) {
+        auto* button = makePictureButton(placement.picture, this);
+        button->setObjectName(placement.name);
+        button->setGeometry(placement.x, 8, 50, 50);
         connect(button, &QToolButton::clicked, this, [this, button] { Btn_Click(button); });
-        this->*spec.member = button;
+        this->*placement.member = button;
     }
     L_Zembra->adjustSize();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -217,7 +221,7 @@ void TFVelloranFirmWare::startUp(const std::filesystem::path& programDir) {
     Read_Settings(state_.settings, state_.run.Program_Dir);
     switchUpdateTimer();
     setWindowTitle(MainWindowTitle);
-    L_SW_Code->setText(QString::fromStdString(state_.run.SW_Code));
+    L_SW_Code->setText(SoftwareCode);
     L_SW_Code->adjustSize();
     showFitted(L_SW_Desc, QString::fromStdString(state_.run.SW_Desc),
                Layout::widthOf(&TFVelloranFirmWare::L_SW_Desc));
@@ -236,14 +240,14 @@ void TFVelloranFirmWare::Change_Language() {
 }
 
 void TFVelloranFirmWare::Set_Lang() {
-    for (const auto& spec : Layout::labels)
-        if (spec.entry != NoEntry)
-            showFitted(this->*spec.member, messageText(messages_, spec.entry), spec.width);
-    for (const auto& spec : Layout::buttons)
-        showFitted(this->*spec.member, messageText(messages_, spec.captionEntry),
-                   messageText(messages_, spec.hintEntry), CaptionPadding);
-    for (const auto& spec : Layout::pictures)
-        (this->*spec.member)->setToolTip(messageText(messages_, spec.hintEntry));
+    for (const auto& placement : Layout::labels)
+        if (placement.entry != NoEntry)
+            showFitted(this->*placement.member, messageText(messages_, placement.entry), placement.width);
+    for (const auto& placement : Layout::buttons)
+        showFitted(this->*placement.member, messageText(messages_, placement.captionEntry),
+                   messageText(messages_, placement.hintEntry), CaptionPadding);
+    for (const auto& placement : Layout::pictures)
+        (this->*placement.member)->setToolTip(messageText(messages_, placement.hintEntry));
     showFittedLink(LL_Update, messageText(messages_, 19), VersionCheck::makerPage(DownloadPagePath),
                    Layout::widthOf(&TFVelloranFirmWare::LL_Update));
     showConfigurationLabels();
@@ -322,8 +326,7 @@ void TFVelloranFirmWare::switchUpdateTimer() {
 // The answer shows or hides LL_Update and switches the timer on again, two hours on.
 void TFVelloranFirmWare::Timer_UpdateTimer() {
     Timer_Update->stop();
-    versionCheck_->start(VersionCheck::queryUrl(versionServer_, QString::fromStdString(state_.run.SW_Code)),
-                         ProgramVersion);
+    versionCheck_->start(VersionCheck::queryUrl(versionServer_, SoftwareCode), ProgramVersion);
 }
 
 // The updater sends the images as they are on disk: a compilation or a write that failed leaves the

@@ -1,13 +1,14 @@
 // The configurator's program entry: creates every window once, main window first, and runs the
 // event loop until the main window closes.
 
+#include "app/ProgramState.h"
 #include "app/gui/ProgramApplication.h"
 #include "app/gui/TFAbout.h"
 #include "app/gui/TFNew_Project.h"
 #include "app/gui/TFOpenConf.h"
 #include "app/gui/TFSoftOptions.h"
 #include "app/gui/TFVelloranFirmWare.h"
-#include "common/ProgramState.h"
+#include "app/gui/WindowValues.h"
 #include "common/gui/FileDialogs.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/StartProgram.h"
@@ -44,13 +45,14 @@ int main(int argc, char** argv) {
     TFVelloranFirmWare mainWindow(state, messages, boxes,
                                   QApplication::applicationDirPath().toStdU16String());
     TFVelloranFirmWare::Windows windows;
-    windows.newProject = new TFNew_Project(state, messages, boxes, &mainWindow);
-    windows.openConf = new TFOpenConf(state, messages, &mainWindow);
+    windows.newProject = new TFNew_Project(projectCreator(state), messages, boxes, &mainWindow);
+    windows.openConf = new TFOpenConf(state.run.Projects_Dir, state.run.Project_Dir, messages, &mainWindow);
     windows.about = new TFAbout(state.run, &mainWindow);
-    windows.softOptions = new TFSoftOptions(state, messages, boxes, &mainWindow);
-    windows.boot = new TFBoot(state, messages, boxes, *echo, pacer, starter, &mainWindow);
-    windows.parGen = new TFParGen(state, messages, boxes, &mainWindow);
-    windows.gateway = new TFLoRaWAN_Gateway(state, messages, boxes, files, &mainWindow);
+    windows.softOptions =
+        new TFSoftOptions(state.settings, state.run.Language_Dir, messages, boxes, &mainWindow);
+    windows.boot = new TFBoot(bootValues(state), messages, boxes, *echo, pacer, starter, &mainWindow);
+    windows.parGen = new TFParGen(state.run.ParGen_File, messages, boxes, &mainWindow);
+    windows.gateway = new TFLoRaWAN_Gateway(gatewayValues(state), messages, boxes, files, &mainWindow);
     mainWindow.attachWindows(windows);
     const ToolkitTranslation toolkitTexts(messages);
 

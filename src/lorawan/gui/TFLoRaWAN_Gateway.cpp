@@ -1,8 +1,8 @@
 #include "lorawan/gui/TFLoRaWAN_Gateway.h"
 
 #include "common/AtomicFile.h"
+#include "common/Defaults.h"
 #include "common/MessageNumbers.h"
-#include "common/ProgramState.h"
 #include "common/Utf.h"
 #include "common/XmlFile.h"
 #include "common/gui/FileDialogs.h"
@@ -148,9 +148,9 @@ Result<CsvTable> readListFile(const QString& path, std::string_view source) {
 
 } // namespace
 
-TFLoRaWAN_Gateway::TFLoRaWAN_Gateway(ProgramState& state, const Messages& messages, MessageBoxes& boxes,
-                                     FileDialogs& files, QWidget* parent)
-    : QDialog(parent), state_(state), messages_(messages), boxes_(boxes), files_(files) {
+TFLoRaWAN_Gateway::TFLoRaWAN_Gateway(const ProgramValues& values, const Messages& messages,
+                                     MessageBoxes& boxes, FileDialogs& files, QWidget* parent)
+    : QDialog(parent), values_(values), messages_(messages), boxes_(boxes), files_(files) {
     FormCreate();
 }
 
@@ -159,7 +159,7 @@ void TFLoRaWAN_Gateway::FormCreate() {
     paintBackground(this);
     resize(ClientWidth, ClientHeight);
     move(QGuiApplication::primaryScreen()->availableGeometry().center() - rect().center());
-    title_ = new TitlePanel(QString::fromStdString(state_.run.SW_Code), this);
+    title_ = new TitlePanel(SoftwareCode, this);
     title_->setFixedHeight(TitleHeight);
     splitter_ = named<QSplitter>("Splitter1", this);
     splitter_->setOrientation(Qt::Vertical);
@@ -258,7 +258,7 @@ void TFLoRaWAN_Gateway::buildListMenu() {
     connect(devices, &QWidget::customContextMenuRequested, this,
             [this, devices](const QPoint& at) { listMenu_->popup(devices->viewport()->mapToGlobal(at)); });
     TFTry_Uplink::addMenuItem(*listMenu_, messages_, boxes_, [this] {
-        return TFTry_Uplink::Records{state_.run.Project_Dir, &editor_.shownRecords()};
+        return TFTry_Uplink::Records{values_.projectDir, &editor_.shownRecords()};
     });
 }
 
@@ -319,7 +319,7 @@ void TFLoRaWAN_Gateway::showEvent(QShowEvent* event) {
 }
 
 void TFLoRaWAN_Gateway::FormShow() {
-    const GatewayLoad load = editor_.open(state_.run.Project_Dir);
+    const GatewayLoad load = editor_.open(values_.projectDir);
     layOutByMode();
     applyTableOptions();
     refreshTables();
@@ -366,8 +366,8 @@ void TFLoRaWAN_Gateway::setKeyboardOrder() {
 
 void TFLoRaWAN_Gateway::applyTableOptions() {
     for (auto* view : views_) {
-        view->setJumpOnEnter(state_.settings.Enable_Jump_Field_Tables);
-        view->setAutoSizeOnDoubleClick(state_.settings.Double_Click_Auto_Size);
+        view->setJumpOnEnter(values_.jumpOnEnter);
+        view->setAutoSizeOnDoubleClick(values_.autoSizeOnDoubleClick);
     }
 }
 
@@ -457,7 +457,7 @@ void TFLoRaWAN_Gateway::goBack() {
 void TFLoRaWAN_Gateway::importList(int caption, ListImporter import, Failure (*summary)(const ListImport&)) {
     // where the exports are offered to be saved
     const auto path = files_.openFile(this, messageText(messages_, caption),
-                                      QString::fromStdString(pathToUtf8(state_.run.Project_Dir)),
+                                      QString::fromStdString(pathToUtf8(values_.projectDir)),
                                       filters(messages_, {msg::ListFilesFilter, msg::AllFilesFilter}));
     if (!path)
         return;
@@ -494,7 +494,7 @@ void TFLoRaWAN_Gateway::exportDeviceList() {
         formatFilters << messageText(messages_, filter);
     const auto choice = files_.saveFile(
         this, messageText(messages_, msg::ExportDevicesCaption),
-        QString::fromStdString(pathToUtf8(state_.run.Project_Dir / "devices.csv")), formatFilters);
+        QString::fromStdString(pathToUtf8(values_.projectDir / "devices.csv")), formatFilters);
     if (!choice)
         return;
     const bool withKeys = boxes_.question(this, messageText(messages_, msg::ExportKeysQuestion));
@@ -503,10 +503,9 @@ void TFLoRaWAN_Gateway::exportDeviceList() {
 }
 
 void TFLoRaWAN_Gateway::exportRuleList() {
-    const auto choice =
-        files_.saveFile(this, messageText(messages_, msg::ExportRulesCaption),
-                        QString::fromStdString(pathToUtf8(state_.run.Project_Dir / "rules.csv")),
-                        filters(messages_, {msg::RuleListFilter}));
+    const auto choice = files_.saveFile(this, messageText(messages_, msg::ExportRulesCaption),
+                                        QString::fromStdString(pathToUtf8(values_.projectDir / "rules.csv")),
+                                        filters(messages_, {msg::RuleListFilter}));
     if (choice)
         writeList(choice->path, exportRules(editor_.shownRecords()));
 }
@@ -518,13 +517,13 @@ void TFLoRaWAN_Gateway::writeList(const QString& path, const std::string& list) 
 
 // The map of the records as the tables show them, saved or not.
 void TFLoRaWAN_Gateway::showDataAreaMap() {
-    auto map = compiler::Data_Area_Map(state_.run.Project_Dir, gatewayDocumentText(editor_.shownRecords()));
+    auto map = compiler::Data_Area_Map(values_.projectDir, gatewayDocumentText(editor_.shownRecords()));
     if (!map)
         return boxes_.error(this, text(messages_, map.error()));
     // made on first use: most sessions never open it
     if (!mapWindow_)
         mapWindow_ = new TFData_Area_Map(messages_, boxes_, files_, this);
-    mapWindow_->showMap(std::move(map.value()), state_.run.Project_Dir);
+    mapWindow_->showMap(std::move(map.value()), values_.projectDir);
 }
 
 void TFLoRaWAN_Gateway::Btn_OKClick() {
@@ -552,7 +551,7 @@ std::vector<Failure> TFLoRaWAN_Gateway::warningsBeforeSaving(const DeviceList& r
 // Saved, but the converter could not take it: the installer learns it now, not at the update. The
 // judgement is compile's own, so the size named is the one compile would refuse.
 void TFLoRaWAN_Gateway::warnIfTooLarge() {
-    const auto refusals = compiler::BankCompiler(state_.run.Project_Dir).check();
+    const auto refusals = compiler::BankCompiler(values_.projectDir).check();
     if (!refusals)
         return;
     for (const Failure& refusal : refusals.value()) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <array>
+#include <filesystem>
 
 class QLabel;
 class QMenu;
@@ -23,7 +24,6 @@ class MessageBoxes;
 class TFData_Area_Map;
 class Messages;
 class TitlePanel;
-struct ProgramState;
 
 // The gateway rules window: the project's devices in one table and the rules of the selected device
 // in two more, on tabs. Every showing reloads LoRaWAN_Gateway.xml; OK validates, writes it and closes.
@@ -32,8 +32,15 @@ struct ProgramState;
 class TFLoRaWAN_Gateway : public QDialog {
     Q_OBJECT
 public:
-    TFLoRaWAN_Gateway(ProgramState& state, const Messages& messages, MessageBoxes& boxes, FileDialogs& files,
-                      QWidget* parent = nullptr);
+    // What the window reads of the program's state at every showing; they must outlive the window.
+    struct ProgramValues {
+        const std::filesystem::path& projectDir; // the open configuration
+        const bool& jumpOnEnter;                 // Enter moves to the next cell of a table
+        const bool& autoSizeOnDoubleClick;       // a double click sizes a column to its contents
+    };
+
+    TFLoRaWAN_Gateway(const ProgramValues& values, const Messages& messages, MessageBoxes& boxes,
+                      FileDialogs& files, QWidget* parent = nullptr);
 
     void Set_Lang();
 
@@ -78,7 +85,7 @@ private:
     int currentRow(GridId grid) const;
     bool holdsFocus(GridId grid, QWidget* widget) const;
 
-    ProgramState& state_;
+    ProgramValues values_;
     const Messages& messages_;
     MessageBoxes& boxes_;
     FileDialogs& files_;

@@ -1,7 +1,7 @@
 #include "params/gui/TFParGen.h"
 
+#include "common/Defaults.h"
 #include "common/MessageNumbers.h"
-#include "common/ProgramState.h"
 #include "common/ProjectLock.h"
 #include "common/SafetyMessages.h"
 #include "common/Utf.h"
@@ -70,8 +70,9 @@ QString replaceUnreadableFileText(const Messages& messages, const std::filesyste
 
 } // namespace
 
-TFParGen::TFParGen(ProgramState& state, const Messages& messages, MessageBoxes& boxes, QWidget* parent)
-    : QDialog(parent), state_(state), messages_(messages), boxes_(boxes), rows_(texts_),
+TFParGen::TFParGen(const std::filesystem::path& parGenFile, const Messages& messages, MessageBoxes& boxes,
+                   QWidget* parent)
+    : QDialog(parent), parGenFile_(parGenFile), messages_(messages), boxes_(boxes), rows_(texts_),
       hexKeys_(new HexKeyFilter(this)) {
     FormCreate();
 }
@@ -83,7 +84,7 @@ void TFParGen::FormCreate() {
     paintBackground(this);
     setFixedWidth(ClientWidth);
     resize(ClientWidth, ClientHeight);
-    title_ = new TitlePanel(QString::fromStdString(state_.run.SW_Code), this);
+    title_ = new TitlePanel(SoftwareCode, this);
     title_->setFixedHeight(TitleHeight);
     panelGroup_ = named<QScrollArea>("CPG", this);
     panelGroup_->setWidgetResizable(true);
@@ -357,8 +358,8 @@ void TFParGen::showEvent(QShowEvent* event) {
 // Every showing starts from the document on disk; what load sets does not count as a change.
 void TFParGen::FormShow() {
     // taken first: a change between the two reads is seen as a change, never missed
-    loaded_ = FileStamp::of(state_.run.ParGen_File);
-    const auto loaded = loadParGen(state_.run.ParGen_File);
+    loaded_ = FileStamp::of(parGenFile_);
+    const auto loaded = loadParGen(parGenFile_);
     record_ = loaded.record;
     fileUnreadable_ = loaded.parseError.has_value();
     showRecord();
@@ -383,8 +384,7 @@ void TFParGen::Btn_OKClick() {
     }
     if (!acceptWarnings())
         return;
-    if (fileUnreadable_ &&
-        !boxes_.confirm(this, replaceUnreadableFileText(messages_, state_.run.ParGen_File)))
+    if (fileUnreadable_ && !boxes_.confirm(this, replaceUnreadableFileText(messages_, parGenFile_)))
         return;
     if (saveRecord())
         accept();
@@ -393,7 +393,7 @@ void TFParGen::Btn_OKClick() {
 // Warnings never stop a save: the user saves despite them or goes back to the values.
 bool TFParGen::acceptWarnings() {
     const auto warnings =
-        compiler::BankCompiler(state_.run.ParGen_File.parent_path()).warnings({&record_, nullptr}).parameters;
+        compiler::BankCompiler(parGenFile_.parent_path()).warnings({&record_, nullptr}).parameters;
     if (warnings.empty())
         return true;
     QStringList lines;
@@ -406,7 +406,7 @@ bool TFParGen::acceptWarnings() {
 // Under the project's lock; a document changed on disk since the window read it is overwritten only
 // when the user says so, and a reload shows it as it is now.
 bool TFParGen::saveRecord() {
-    const auto& file = state_.run.ParGen_File;
+    const auto& file = parGenFile_;
     const auto lock = ProjectLock::take(file.parent_path());
     if (!lock) {
         boxes_.error(this, failureText(messages_, lock.error()));

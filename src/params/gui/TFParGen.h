@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -25,7 +26,6 @@ class MessageBoxes;
 class Messages;
 class TitlePanel;
 struct ParGenElement;
-struct ProgramState;
 
 // The communication parameters window: the project's ParGen.xml in four collapsible panels
 // (Ethernet connection, LoRaWAN, Modbus slave, Ethernet). Every showing reloads the document;
@@ -33,7 +33,10 @@ struct ProgramState;
 class TFParGen : public QDialog {
     Q_OBJECT
 public:
-    TFParGen(ProgramState& state, const Messages& messages, MessageBoxes& boxes, QWidget* parent = nullptr);
+    // `parGenFile` is the open configuration's document, read at every showing; it must outlive the
+    // window.
+    TFParGen(const std::filesystem::path& parGenFile, const Messages& messages, MessageBoxes& boxes,
+             QWidget* parent = nullptr);
 
     // Applies the texts of the message table: at creation and after every change of language.
     void Set_Lang();
@@ -77,7 +80,7 @@ private:
     bool saveRecord();
     bool focusNextAddressBox(QObject* box);
 
-    ProgramState& state_;
+    const std::filesystem::path& parGenFile_;
     const Messages& messages_;
     MessageBoxes& boxes_;
     ParGenRecord record_;

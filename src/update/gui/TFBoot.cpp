@@ -1,6 +1,6 @@
 #include "update/gui/TFBoot.h"
 
-#include "common/ProgramState.h"
+#include "common/Defaults.h"
 #include "common/Utf.h"
 #include "common/gui/FormRows.h"
 #include "common/gui/MessageBoxes.h"
@@ -49,9 +49,9 @@ QHBoxLayout* panelRow(QWidget* panel, int height) {
 
 } // namespace
 
-TFBoot::TFBoot(ProgramState& state, const Messages& messages, MessageBoxes& boxes, update::EchoClient& echo,
-               update::PingPacer& pacer, ProgramStarter& starter, QWidget* parent)
-    : QDialog(parent), state_(state), messages_(messages), boxes_(boxes), echo_(echo), pacer_(pacer),
+TFBoot::TFBoot(const ProgramValues& values, const Messages& messages, MessageBoxes& boxes,
+               update::EchoClient& echo, update::PingPacer& pacer, ProgramStarter& starter, QWidget* parent)
+    : QDialog(parent), values_(values), messages_(messages), boxes_(boxes), echo_(echo), pacer_(pacer),
       starter_(starter) {
     setObjectName(QStringLiteral("TFBoot"));
     FormCreate();
@@ -70,7 +70,7 @@ TFBoot::~TFBoot() {
 void TFBoot::FormCreate() {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     paintBackground(this);
-    P_Title = new TitlePanel(QString::fromStdString(state_.run.SW_Code), this);
+    P_Title = new TitlePanel(SoftwareCode, this);
     P_Title->setFixedHeight(TitleHeight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -170,12 +170,11 @@ void TFBoot::showEvent(QShowEvent* event) {
 void TFBoot::FormShow() {
     ++showing_;
     Set_Lang();
-    if (const auto boxes = update::Split_IP_Address(state_.settings.IP_Address))
+    if (const auto boxes = update::Split_IP_Address(values_.address))
         for (std::size_t i = 0; i < E_IP.size(); ++i)
             E_IP[i]->setText(QString::fromStdString((*boxes)[i]));
-    CB_Update_Options->setCurrentIndex(
-        update::offeredOption(state_.run.Update_Option, state_.run.Master_Dir));
-    CB_Update_Option_Read_Back->setChecked(state_.run.Update_Read_Back);
+    CB_Update_Options->setCurrentIndex(update::offeredOption(values_.option, values_.masterDir));
+    CB_Update_Option_Read_Back->setChecked(values_.readBack);
     if (!looking_)
         showStatus({});
     E_IP[0]->setFocus();
@@ -201,8 +200,8 @@ update::UpdateJob TFBoot::jobFromWindow() const {
         job.address[i] = E_IP[i]->text().toStdString();
     job.option = CB_Update_Options->currentIndex();
     job.readBack = CB_Update_Option_Read_Back->isChecked();
-    job.masterDir = state_.run.Master_Dir;
-    job.projectDir = state_.run.Project_Dir;
+    job.masterDir = values_.masterDir;
+    job.projectDir = values_.projectDir;
     return job;
 }
 
@@ -245,15 +244,15 @@ void TFBoot::PingReply(const update::UpdateJob& job, int showing) {
 }
 
 void TFBoot::startUpdate(const update::UpdateJob& job) {
-    state_.settings.IP_Address = update::joinAddress(job.address);
-    state_.run.Update_Option = job.option;
-    state_.run.Update_Read_Back = job.readBack;
-    const auto& programDir = state_.run.Program_Dir;
-    const auto updater = update::findUpdater(state_.settings.Updater_Path, programDir);
+    values_.address = update::joinAddress(job.address);
+    values_.option = job.option;
+    values_.readBack = job.readBack;
+    const auto updater = update::findUpdater(values_.updaterSetting, values_.workspace);
     // a job nobody would read is not written
     if (std::error_code error; !std::filesystem::is_regular_file(updater, error))
         return showFailure(Failure{msg::UpdaterMissing, {pathToUtf8(updater)}});
-    if (const auto written = update::Compile_XML_Parameter_New_Boot(job, programDir / update::JobFileName);
+    if (const auto written =
+            update::Compile_XML_Parameter_New_Boot(job, values_.workspace / update::JobFileName);
         !written)
         return showFailure(written.error());
     Btn_Update->setEnabled(false);

@@ -7,6 +7,8 @@
 #include <QDialog>
 
 #include <array>
+#include <filesystem>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -22,7 +24,6 @@ class Messages;
 class ProgramStarter;
 struct ProgramEnd;
 class TitlePanel;
-struct ProgramState;
 
 // The update window: the converter's address, what to update and whether to read it back. The
 // update button looks for the converter on a thread of its own, so the window keeps answering;
@@ -31,9 +32,22 @@ struct ProgramState;
 class TFBoot : public QDialog {
     Q_OBJECT
 public:
+    // What the window reads of the program's state at every showing, and the choices it keeps for the
+    // next one when an update starts; they must outlive the window.
+    struct ProgramValues {
+        std::string& address;                   // the converter's address, saved with the settings
+        int& option;                            // the operation last chosen
+        bool& readBack;                         // its read-back option
+        const std::string& updaterSetting;      // the updater chosen in the options (UTF-8), or empty
+        const std::filesystem::path& workspace; // receives the job; the updater is looked for there
+        const std::filesystem::path& masterDir;
+        const std::filesystem::path& projectDir;
+    };
+
     // `echo` and `pacer` serve the looking-for thread; they must outlive the window.
-    TFBoot(ProgramState& state, const Messages& messages, MessageBoxes& boxes, update::EchoClient& echo,
-           update::PingPacer& pacer, ProgramStarter& starter, QWidget* parent = nullptr);
+    TFBoot(const ProgramValues& values, const Messages& messages, MessageBoxes& boxes,
+           update::EchoClient& echo, update::PingPacer& pacer, ProgramStarter& starter,
+           QWidget* parent = nullptr);
     ~TFBoot() override;
 
     void Set_Lang();
@@ -61,7 +75,7 @@ private:
     void showFailure(const Failure& failure);
     update::UpdateJob jobFromWindow() const;
 
-    ProgramState& state_;
+    ProgramValues values_;
     const Messages& messages_;
     MessageBoxes& boxes_;
     update::EchoClient& echo_;

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "app/Settings.h"
 #include "common/Result.h"
-#include "common/Settings.h"
 
 #include <filesystem>
 
 namespace velloran {
-
-// The program settings file Velloran.xml in the program's folder.
-std::filesystem::path settingsFilePath(const std::filesystem::path& programDir);
 
 // Reads the settings file. A missing or malformed file gives the defaults; a missing group or value
 // element gives that value's own default; a value element that is present but empty gives an empty text.

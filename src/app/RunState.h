@@ -24,7 +24,6 @@ struct RunState {
     int Update_Option = 0;        // the operation last chosen in the update window
     bool Update_Read_Back = true; // its read-back option
 
-    std::string SW_Code = "QL8140";
     std::string SW_Desc = "Modbus Slave / LoRaWAN Gateway - Converter";
 
     bool projectOpen() const { return !Project_Dir.empty(); }

@@ -1,4 +1,4 @@
-#include "common/gui/FittedText.h"
+#include "app/gui/FittedText.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/RunState.h"
-#include "common/Settings.h"
+#include "app/RunState.h"
+#include "app/Settings.h"
 
 namespace velloran {
 

@@ -1,6 +1,8 @@
-#include "common/SettingsFile.h"
+#include "app/SettingsFile.h"
 
+#include "common/Workspace.h"
 #include "common/XmlFile.h"
+#include "update/UpdaterLocation.h"
 
 #include <optional>
 #include <string>
@@ -27,7 +29,7 @@ constexpr TextSetting kTexts[] = {
     {"lastproj", "projectname", &Settings::Project_Name},
     {"lastipadd", "ipaddress", &Settings::IP_Address},
     {"lastlang", "language", &Settings::Current_Language},
-    {"updater", "path", &Settings::Updater_Path},
+    {update::UpdaterSettingGroup, update::UpdaterSettingElement, &Settings::Updater_Path},
 };
 
 constexpr FlagSetting kFlags[] = {
@@ -50,10 +52,6 @@ pugi::xml_node groupFor(pugi::xml_node root, const char* group) {
 }
 
 } // namespace
-
-std::filesystem::path settingsFilePath(const std::filesystem::path& programDir) {
-    return programDir / "Velloran.xml";
-}
 
 void Read_Settings(Settings& settings, const std::filesystem::path& programDir) {
     settings = Settings{};

@@ -1,4 +1,4 @@
-#include "common/gui/VersionCheck.h"
+#include "app/gui/VersionCheck.h"
 
 #include "support/CaseName.h"
 #include "support/LocalHttpServer.h"

@@ -1,7 +1,7 @@
-#include "common/gui/VersionCheck.h"
+#include "app/gui/VersionCheck.h"
 
-#include "common/MakerWeb.h"
-#include "common/SoftwareVersion.h"
+#include "app/MakerWeb.h"
+#include "app/SoftwareVersion.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,4 +1,4 @@
-#include "common/gui/PictureButton.h"
+#include "app/gui/PictureButton.h"
 
 #include "common/gui/WindowLook.h"
 

@@ -1,4 +1,4 @@
-#include "common/SoftwareVersion.h"
+#include "app/SoftwareVersion.h"
 
 #include "common/Utf.h"
 
