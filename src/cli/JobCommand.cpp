@@ -1,10 +1,9 @@
 #include "cli/Commands.h"
-#include "common/MessageNumbers.h"
 #include "common/SettingsFile.h"
 #include "common/Utf.h"
 #include "common/Workspace.h"
+#include "text/MessageCatalogue.h"
 #include "update/UpdateJob.h"
-#include "update/UpdateMessages.h"
 #include "update/UpdaterLocation.h"
 
 #include <array>

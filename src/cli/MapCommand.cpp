@@ -1,7 +1,7 @@
 #include "cli/Commands.h"
 #include "common/Utf.h"
 #include "compiler/DataAreaMap.h"
-#include "lorawan/ListMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <algorithm>

@@ -1,13 +1,12 @@
 #include "compiler/DataAreaMap.h"
 
 #include "common/Defaults.h"
-#include "common/MessageNumbers.h"
 #include "common/XmlFile.h"
 #include "compiler/Bank2Layout.h"
 #include "compiler/BankCompiler.h"
 #include "lorawan/Csv.h"
 #include "lorawan/GatewayDocument.h"
-#include "lorawan/ListMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 
 #include <algorithm>
 #include <array>

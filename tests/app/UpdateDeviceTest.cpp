@@ -1,7 +1,6 @@
 #include "app/gui/TFNew_Project.h"
 #include "app/gui/TFOpenConf.h"
 #include "app/gui/TFVelloranFirmWare.h"
-#include "common/MessageNumbers.h"
 #include "common/ProgramState.h"
 #include "common/gui/StartProgram.h"
 #include "support/ModalDriver.h"
@@ -9,6 +8,7 @@
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
 #include "support/UserActions.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 #include "update/gui/TFBoot.h"
 

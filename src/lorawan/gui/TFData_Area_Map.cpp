@@ -7,7 +7,7 @@
 #include "common/gui/FormTexts.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/WindowTexts.h"
-#include "lorawan/ListMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <QHBoxLayout>
