@@ -31,7 +31,7 @@ void blank(std::string& text, std::size_t from, std::size_t to) {
 std::size_t literalEnd(const std::string& text, std::size_t quote) {
     std::size_t i = quote + 1;
     while (i < text.size() && text[i] != text[quote] && text[i] != '\n')
-        i += text[i] == '\\' ? 2 : 1;
+        i += text[i] == '\\' ? 2u : 1u;
     return std::min(i + 1, text.size());
 }
 
@@ -69,7 +69,8 @@ std::string codeOnly(std::string_view source) {
             const std::size_t end = rawLiteralEnd(text, i);
             blank(text, i + 2, end - 1);
             i = end;
-        } else if (c == '"' || (c == '\'' && !(isDigit(previous) && std::isxdigit(next)))) {
+        } else if (c == '"' || (c == '\'' && !(isDigit(previous) &&
+                                               std::isxdigit(static_cast<unsigned char>(next)) != 0))) {
             const std::size_t end = literalEnd(text, i);
             blank(text, i + 1, end - 1);
             i = end;
@@ -87,22 +88,26 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
 }
 
-// True for an integer literal in the table's range of entries; 0 is left out, as it is mostly not one.
-bool isEntryLiteral(std::string_view argument) {
+// The entry an integer literal names, when it lies in the table; 0 is left out, as it is mostly not one.
+std::optional<int> entryLiteral(std::string_view argument) {
     const std::string_view text = trimmed(argument);
     if (text.empty() || !isDigit(text.front()) || text.front() == '0')
-        return false;
-    long value = 0;
+        return std::nullopt;
+    int value = 0;
     for (char c : text) {
         if (c == '\'')
             continue;
         if (!isDigit(c))
-            return false;
+            return std::nullopt;
         value = value * 10 + (c - '0');
         if (value >= Messages::Count)
-            return false;
+            return std::nullopt;
     }
-    return true;
+    return value;
+}
+
+bool isEntryLiteral(std::string_view argument) {
+    return entryLiteral(argument).has_value();
 }
 
 struct Argument {
@@ -135,8 +140,8 @@ std::vector<Argument> argumentsAt(std::string_view code, std::size_t open) {
 }
 
 // Which argument of a call names the entry: the failure's first, the lookups' second.
-std::optional<int> entryArgument(std::string_view callee) {
-    static constexpr std::array<std::pair<std::string_view, int>, 5> Calls = {{
+std::optional<std::size_t> entryArgument(std::string_view callee) {
+    static constexpr std::array<std::pair<std::string_view, std::size_t>, 5> Calls = {{
         {"Failure", 0},
         {"require", 1},
         {"messageText", 1},
@@ -191,9 +196,9 @@ private:
     void checkUnnamedFailure(std::size_t open) {
         constexpr int FirstEntryWithArguments = 100;
         const auto arguments = argumentsAt(code_, open);
-        if (arguments.size() >= 2 && isEntryLiteral(arguments[0].text) &&
-            std::stoi(std::string(arguments[0].text)) >= FirstEntryWithArguments &&
-            trimmed(arguments[1].text).starts_with('{'))
+        if (arguments.size() < 2 || !trimmed(arguments[1].text).starts_with('{'))
+            return;
+        if (const auto entry = entryLiteral(arguments[0].text); entry && *entry >= FirstEntryWithArguments)
             report(arguments[0]);
     }
 
@@ -243,11 +248,10 @@ private:
         return end;
     }
 
-    void checkArguments(std::size_t open, int which) {
+    void checkArguments(std::size_t open, std::size_t which) {
         const auto arguments = argumentsAt(code_, open);
-        for (std::size_t k = 0; k < arguments.size(); ++k)
-            if (static_cast<std::size_t>(which) == k && isEntryLiteral(arguments[k].text))
-                report(arguments[k]);
+        if (which < arguments.size() && isEntryLiteral(arguments[which].text))
+            report(arguments[which]);
     }
 
     // EXPECT_EQ(failure.message, 2600)
@@ -255,7 +259,7 @@ private:
         const auto arguments = argumentsAt(code_, open);
         if (arguments.size() != 2)
             return;
-        for (int k = 0; k < 2; ++k)
+        for (std::size_t k = 0; k < 2; ++k)
             if (trimmed(arguments[k].text).ends_with(".message") && isEntryLiteral(arguments[1 - k].text))
                 report(arguments[1 - k]);
     }
@@ -279,8 +283,9 @@ private:
     }
 
     void report(const Argument& argument) {
+        const std::size_t at = nextNonBlank(argument.at);
         const auto line =
-            1 + std::count(code_.begin(), code_.begin() + static_cast<std::ptrdiff_t>(argument.at), '\n');
+            1 + std::count(code_.begin(), code_.begin() + static_cast<std::ptrdiff_t>(at), '\n');
         found_.push_back({static_cast<int>(line), std::string(trimmed(argument.text))});
     }
 

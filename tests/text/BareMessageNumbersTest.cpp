@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"FailureBraces", "return Failure{2000, {path, reason}};", "2000"},
         ScanCase{"FailureParentheses", "fail(Failure(2101, {file}));", "2101"},
         ScanCase{"UnnamedFailure", "questions.ask({{3346, {row + 1}}});", "3346"},
-        ScanCase{"TableRowOfEntryAndField", "constexpr Column c[] = {{5418, {}, CellKind::RowNumber}};", "5418"},
+        ScanCase{"TableRowOfEntryAndField", "constexpr Column c[] = {{5418, {}, CellKind::RowNumber}};",
+                 "5418"},
         ScanCase{"RequireSecondArgument", "failures.require(inRange(x, 1, 247), 1064);", "1064"},
         ScanCase{"RequireAcrossLines", "checks.require(inRange(t, 0, MaxTime),\n    5511, {d, k});", "5511"},
         ScanCase{"MessageText", "setWindowTitle(messageText(messages_, 400));", "400"},
@@ -60,36 +61,36 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"Comment", "// Failure{2000, {}} was the old way\n/* messageText(m, 19) */", ""},
         ScanCase{"StringLiteral", "const char* usage = \"Failure{2000, {x}} messages[18]\";", ""},
         ScanCase{"RawStringLiteral", "auto s = R\"(Failure{2000, {x}})\";", ""},
-        ScanCase{"NotAnEntry", "messages[6000]; Failure{0, {}};", "")),
+        ScanCase{"NotAnEntry", "messages[6000]; Failure{0, {}};", ""}),
     test::CaseName{});
 
-    std::string contents(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
-    // The catalogue is the one place where an entry's number is written; everywhere else names it.
-    TEST(BareMessageNumbers, NoneOutsideTheCatalogue) {
-        const std::filesystem::path root = VELLORAN_SOURCE_ROOT;
-        // the language-file reader's own tests address the table by number, as the files do
-        const std::filesystem::path numbered[] = {root / "src" / "text" / "MessageCatalogue.h",
-                                                  root / "tests" / "text" / "LanguageFileTest.cpp"};
-        std::vector<std::string> found;
-        for (const char* folder : {"src", "tests", "bench"}) {
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
-                const auto extension = entry.path().extension();
-                if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h") ||
-                    std::ranges::find(numbered, entry.path()) != std::end(numbered))
-                    continue;
-                for (const auto& bare : test::bareMessageNumbers(contents(entry.path())))
-                    found.push_back(std::filesystem::relative(entry.path(), root).generic_string() + ':' +
-                                    std::to_string(bare.line) + ": " + bare.code);
-            }
+// The catalogue is the one place where an entry's number is written; everywhere else names it.
+TEST(BareMessageNumbers, NoneOutsideTheCatalogue) {
+    const std::filesystem::path root = VELLORAN_SOURCE_ROOT;
+    // the language-file reader's own tests address the table by number, as the files do
+    const std::filesystem::path numbered[] = {root / "src" / "text" / "MessageCatalogue.h",
+                                              root / "tests" / "text" / "LanguageFileTest.cpp"};
+    std::vector<std::string> found;
+    for (const char* folder : {"src", "tests", "bench"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+            const auto extension = entry.path().extension();
+            if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h") ||
+                std::ranges::find(numbered, entry.path()) != std::end(numbered))
+                continue;
+            for (const auto& bare : test::bareMessageNumbers(contents(entry.path())))
+                found.push_back(std::filesystem::relative(entry.path(), root).generic_string() + ':' +
+                                std::to_string(bare.line) + ": " + bare.code);
         }
-        EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
     }
+    EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+}
 
 } // namespace
 } // namespace velloran
