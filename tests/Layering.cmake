@@ -18,11 +18,14 @@ set(uses_update ${uses_text} compiler update)
 set(uses_cli ${uses_text} params lorawan compiler simulator update cli)
 set(uses_app ${uses_text} params lorawan compiler simulator update app)
 set(uses_common/gui ${uses_text} common/gui)
-set(uses_params/gui ${uses_params} common/gui params/gui)
+# the warnings shown before saving are compile's own
+set(uses_params/gui ${uses_params} compiler common/gui params/gui)
 # the data-area map and the uplink trial compile and simulate the rules shown
 set(uses_lorawan/gui ${uses_lorawan} compiler simulator common/gui lorawan/gui)
 set(uses_update/gui ${uses_update} common/gui update/gui)
 set(uses_app/gui ${uses_app} common/gui params/gui lorawan/gui update/gui app/gui)
+# the message catalogue includes nothing, so every folder may name its entries
+set(usable_everywhere text/MessageCatalogue.h)
 set(folders common text params lorawan compiler simulator update cli app common/gui params/gui lorawan/gui
             update/gui app/gui)
 
@@ -46,7 +49,9 @@ foreach(source IN LISTS sources)
     foreach(line IN LISTS includes)
         string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*" "\\1" included "${line}")
         folder_of(${included} to)
-        if(NOT included MATCHES "/")
+        if(included IN_LIST usable_everywhere)
+            continue()
+        elseif(NOT included MATCHES "/")
             string(APPEND faults "  src/${source}: ${line}: an include names its folder of src\n")
         elseif(NOT to IN_LIST uses_${from})
             string(APPEND faults "  src/${source}: ${line}: ${from} may include only ${allowed}\n")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ProgramState.h"
+#include "text/MessageCatalogue.h"
 
 #include <filesystem>
 #include <string>
@@ -22,7 +23,12 @@ void Set_Files(ProgramState& state);
 bool isProjectFolderName(const std::string& name);
 
 // Outcome of creating a configuration: 0 on success, else the message-table entry to show.
-enum class CreateProjectOutcome { Created = 0, NameInvalid = 105, FolderExists = 106, NameEmpty = 107 };
+enum class CreateProjectOutcome {
+    Created = 0,
+    NameInvalid = msg::NewProjectNameInvalid,
+    FolderExists = msg::NewProjectFolderExists,
+    NameEmpty = msg::NewProjectNameEmpty
+};
 
 // Creates PROJECTS/<name> with its bin folder and opens it. A name of blanks only counts as empty.
 CreateProjectOutcome Create_Project(ProgramState& state, const std::string& name);

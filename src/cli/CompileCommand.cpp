@@ -1,7 +1,7 @@
 #include "cli/Commands.h"
-#include "common/MessageNumbers.h"
 #include "common/Utf.h"
 #include "compiler/Banks.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <cstdint>

@@ -1,8 +1,5 @@
 #include "cli/Commands.h"
-#include "common/MessageNumbers.h"
-#include "common/ReliabilityMessages.h"
-#include "common/SafetyMessages.h"
-#include "lorawan/GatewayMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <algorithm>

@@ -1,9 +1,8 @@
 #include "cli/Commands.h"
-#include "common/MessageNumbers.h"
 #include "common/Utf.h"
 #include "common/Workspace.h"
+#include "text/MessageCatalogue.h"
 #include "update/UpdateJob.h"
-#include "update/UpdateMessages.h"
 #include "update/UpdaterLocation.h"
 
 #include <array>

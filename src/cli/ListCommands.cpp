@@ -3,9 +3,9 @@
 #include "common/Utf.h"
 #include "lorawan/DeviceCsv.h"
 #include "lorawan/GatewayDocument.h"
-#include "lorawan/ListMessageNumbers.h"
 #include "lorawan/RuleCsv.h"
 #include "params/ParGenDocument.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "common/Utf.h"
 #include "compiler/DataAreaMap.h"
 #include "compiler/RegisterList.h"
-#include "lorawan/ListMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <nlohmann/json.hpp>

@@ -1,10 +1,9 @@
 #include "cli/Commands.h"
 #include "common/IntegerText.h"
-#include "common/MessageNumbers.h"
 #include "simulator/ModbusSlave.h"
 #include "simulator/SimulatedProject.h"
 #include "simulator/SimulationText.h"
-#include "simulator/SimulatorMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <arpa/inet.h>

@@ -1,5 +1,5 @@
 #include "cli/Commands.h"
-#include "simulator/SimulatorMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 
 namespace velloran::cli {
 

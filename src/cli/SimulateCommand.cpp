@@ -2,7 +2,7 @@
 #include "common/IntegerText.h"
 #include "simulator/SimulatedProject.h"
 #include "simulator/SimulationText.h"
-#include "simulator/SimulatorMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 #include "common/AtomicFile.h"
 #include "simulator/ProjectSamples.h"
 #include "simulator/SimulatedProject.h"
-#include "simulator/SimulatorMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <filesystem>

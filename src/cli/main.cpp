@@ -1,9 +1,9 @@
 // velloran-cli: the configurator's core without a display, for installers' scripts and support.
 
 #include "cli/Commands.h"
-#include "common/SafetyMessages.h"
 #include "common/Utf.h"
 #include "common/Version.h"
+#include "text/MessageCatalogue.h"
 
 #include <algorithm>
 #include <iostream>

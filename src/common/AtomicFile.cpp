@@ -1,8 +1,6 @@
 #include "common/AtomicFile.h"
 
-#include "common/MessageNumbers.h"
-#include "common/ReliabilityMessages.h"
-#include "common/SafetyMessages.h"
+#include "text/MessageCatalogue.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,7 @@
 #include "common/ProjectLock.h"
 
 #include "common/AtomicFile.h"
-#include "common/MessageNumbers.h"
-#include "common/SafetyMessages.h"
+#include "text/MessageCatalogue.h"
 
 #include <cerrno>
 #include <cstdlib>

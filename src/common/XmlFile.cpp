@@ -1,8 +1,7 @@
 #include "common/XmlFile.h"
 
 #include "common/AtomicFile.h"
-#include "common/MessageNumbers.h"
-#include "common/ReliabilityMessages.h"
+#include "text/MessageCatalogue.h"
 
 #include <algorithm>
 #include <cstdint>

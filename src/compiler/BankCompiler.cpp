@@ -1,7 +1,5 @@
 #include "compiler/BankCompiler.h"
 
-#include "common/MessageNumbers.h"
-#include "common/ReliabilityMessages.h"
 #include "common/XmlFile.h"
 #include "compiler/Bank1Layout.h"
 #include "compiler/Bank2Layout.h"
@@ -10,10 +8,10 @@
 #include "compiler/DataAreaMap.h"
 #include "compiler/ParameterReader.h"
 #include "lorawan/GatewayDocument.h"
-#include "lorawan/GatewayMessageNumbers.h"
 #include "lorawan/GatewayValidation.h"
 #include "params/ParGenDocument.h"
 #include "params/ParGenValidation.h"
+#include "text/MessageCatalogue.h"
 
 #include <iterator>
 #include <utility>

@@ -1,12 +1,11 @@
 #include "compiler/DataAreaMap.h"
 
 #include "common/Defaults.h"
-#include "common/MessageNumbers.h"
 #include "common/XmlFile.h"
 #include "compiler/Bank2Layout.h"
 #include "compiler/BankCompiler.h"
 #include "lorawan/GatewayDocument.h"
-#include "lorawan/ListMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 
 #include <algorithm>
 #include <array>

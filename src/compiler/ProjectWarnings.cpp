@@ -1,7 +1,7 @@
 #include "compiler/ProjectWarnings.h"
 
 #include "common/Defaults.h"
-#include "common/MessageNumbers.h"
+#include "text/MessageCatalogue.h"
 #include "common/Utf.h"
 #include "compiler/ConcentratorText.h"
 #include "compiler/ParameterReader.h"

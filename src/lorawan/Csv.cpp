@@ -2,7 +2,7 @@
 
 #include "common/Limits.h"
 #include "common/Utf.h"
-#include "lorawan/ListMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 
 #include <algorithm>
 #include <memory>

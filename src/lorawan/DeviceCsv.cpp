@@ -1,11 +1,10 @@
 #include "lorawan/DeviceCsv.h"
 
-#include "common/MessageNumbers.h"
 #include "common/Utf.h"
 #include "lorawan/GatewayDocument.h"
 #include "lorawan/GatewayElements.h"
 #include "lorawan/GatewayValidation.h"
-#include "lorawan/ListMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 
 #include <algorithm>
 #include <map>
@@ -106,20 +105,20 @@ constexpr std::array<CheckedField, 19> DeviceChecks = {{
     {msg::Rx2NotInList, &TDeviceLoRa::RX2Datarate},
     {msg::DuplicateDeviceEUI, &TDeviceLoRa::DeviceEUI},
     {msg::DuplicateDeviceAddress, &TDeviceLoRa::DevAdd},
-    {5485, &TDeviceLoRa::DeviceEUI},
-    {5486, &TDeviceLoRa::DeviceEUI},
-    {5487, &TDeviceLoRa::JoinEUI},
-    {5488, &TDeviceLoRa::JoinEUI},
-    {5489, &TDeviceLoRa::ActMethod},
-    {5490, &TDeviceLoRa::NetSessKey},
-    {5491, &TDeviceLoRa::NetSessKey},
-    {5492, &TDeviceLoRa::AppSessKey},
-    {5493, &TDeviceLoRa::AppSessKey},
-    {5494, &TDeviceLoRa::AppKey},
-    {5495, &TDeviceLoRa::AppKey},
-    {5496, &TDeviceLoRa::DevAdd},
-    {5514, &TDeviceLoRa::DevAdd},
-    {5497, &TDeviceLoRa::DiagTimeOut},
+    {msg::DeviceEuiLength, &TDeviceLoRa::DeviceEUI},
+    {msg::DeviceEuiNotHex, &TDeviceLoRa::DeviceEUI},
+    {msg::JoinEuiLength, &TDeviceLoRa::JoinEUI},
+    {msg::JoinEuiNotHex, &TDeviceLoRa::JoinEUI},
+    {msg::ActivationNotChosen, &TDeviceLoRa::ActMethod},
+    {msg::NetSessKeyLength, &TDeviceLoRa::NetSessKey},
+    {msg::NetSessKeyNotHex, &TDeviceLoRa::NetSessKey},
+    {msg::AppSessKeyLength, &TDeviceLoRa::AppSessKey},
+    {msg::AppSessKeyNotHex, &TDeviceLoRa::AppSessKey},
+    {msg::AppKeyLength, &TDeviceLoRa::AppKey},
+    {msg::AppKeyNotHex, &TDeviceLoRa::AppKey},
+    {msg::DevAddLength, &TDeviceLoRa::DevAdd},
+    {msg::DevAddNotHex, &TDeviceLoRa::DevAdd},
+    {msg::DiagTimeOutOutOfRange, &TDeviceLoRa::DiagTimeOut},
 }};
 
 std::string cellText(const TDeviceLoRa& device, const DeviceColumn& column, bool withKeys) {

@@ -6,8 +6,8 @@
 #include "common/Utf.h"
 #include "common/XmlFile.h"
 #include "lorawan/GatewayElements.h"
-#include "lorawan/GatewayMessageNumbers.h"
 #include "params/ParGenDocument.h"
+#include "text/MessageCatalogue.h"
 
 #include <pugixml.hpp>
 

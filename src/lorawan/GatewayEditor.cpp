@@ -1,25 +1,15 @@
 #include "lorawan/GatewayEditor.h"
 
-#include "common/MessageNumbers.h"
 #include "common/ProjectLock.h"
-#include "common/SafetyMessages.h"
 #include "common/Utf.h"
 #include "lorawan/DeviceCsv.h"
-#include "lorawan/GatewayMessageNumbers.h"
 #include "lorawan/GatewayValidation.h"
-#include "lorawan/ListMessageNumbers.h"
 #include "lorawan/RuleCsv.h"
 #include "params/ParGenDocument.h"
+#include "text/MessageCatalogue.h"
 
 namespace velloran {
 namespace {
-
-constexpr int DeleteDeviceRowQuestion = 3346;
-constexpr int DeleteUplinkRowQuestion = 3347;
-constexpr int DeleteDownlinkRowQuestion = 3348;
-constexpr int OverwriteRowQuestion = 1500;
-constexpr int ClipboardDoesNotFit = 1501;
-constexpr int NothingCopied = 1502;
 
 template <class Record, std::size_t N>
 void showRecord(CellGrid& grid, int row, const Record& record,
@@ -235,7 +225,7 @@ bool GatewayEditor::rowsMayMove(GridId id, int row, GridQuestions& questions) {
 }
 
 void GatewayEditor::deleteDeviceRow(int row, GridQuestions& questions) {
-    if (!releaseRules(questions) || !questions.ask({{DeleteDeviceRowQuestion, {row + 1}}}))
+    if (!releaseRules(questions) || !questions.ask({{msg::DeleteDeviceRowQuestion, {row + 1}}}))
         return;
     mutableGrid(DeviceGrid).removeRow(row);
     applyKeyCells(DeviceList::size() - 1);
@@ -260,7 +250,8 @@ void GatewayEditor::insertDeviceRow(int row, GridQuestions& questions) {
 void GatewayEditor::deleteRow(int row, GridQuestions& questions) {
     if (lastGrid_ == DeviceGrid)
         return deleteDeviceRow(row, questions);
-    const int question = lastGrid_ == UplinkGrid ? DeleteUplinkRowQuestion : DeleteDownlinkRowQuestion;
+    const int question =
+        lastGrid_ == UplinkGrid ? msg::DeleteUplinkRowQuestion : msg::DeleteDownlinkRowQuestion;
     if (!questions.ask({{question, {row + 1}}}))
         return;
     mutableGrid(lastGrid_).removeRow(row);
@@ -292,10 +283,10 @@ void GatewayEditor::pasteRow(int row, GridQuestions& questions) {
     CellGrid& cells = mutableGrid(lastGrid_);
     const auto blankRule = lastGrid_ == DeviceGrid ? CellGrid::Blank::Empty : CellGrid::Blank::Whitespace;
     if (!doCopy_[lastGrid_]) {
-        questions.refuse({NothingCopied, {}});
+        questions.refuse({msg::NothingCopied, {}});
     } else if (clipboard_.texts.size() != static_cast<std::size_t>(cells.columnCount() - 1)) {
-        questions.refuse({ClipboardDoesNotFit, {}});
-    } else if (!cells.rowInUse(row, blankRule) || questions.ask({{OverwriteRowQuestion, {}}})) {
+        questions.refuse({msg::ClipboardDoesNotFit, {}});
+    } else if (!cells.rowInUse(row, blankRule) || questions.ask({{msg::OverwriteRowQuestion, {}}})) {
         for (int column = 1; column < cells.columnCount(); ++column) {
             const auto i = static_cast<std::size_t>(column - 1);
             const bool checkBox = clipboard_.checkBox[i];

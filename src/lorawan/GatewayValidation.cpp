@@ -2,9 +2,9 @@
 
 #include "common/Defaults.h"
 #include "common/IntegerText.h"
-#include "common/MessageNumbers.h"
 #include "common/Utf.h"
 #include "lorawan/ListImport.h"
+#include "text/MessageCatalogue.h"
 
 #include <algorithm>
 #include <array>
@@ -28,14 +28,14 @@ struct HexCheck {
     int notHex;      // message when it gives 2
 };
 
-constexpr HexCheck DeviceEUICheck{&TDeviceLoRa::DeviceEUI, 16, 5485, 5486};
-constexpr HexCheck JoinEUICheck{&TDeviceLoRa::JoinEUI, 16, 5487, 5488};
+constexpr HexCheck DeviceEUICheck{&TDeviceLoRa::DeviceEUI, 16, msg::DeviceEuiLength, msg::DeviceEuiNotHex};
+constexpr HexCheck JoinEUICheck{&TDeviceLoRa::JoinEUI, 16, msg::JoinEuiLength, msg::JoinEuiNotHex};
 constexpr std::array<HexCheck, 2> SessionKeyChecks = {{
-    {&TDeviceLoRa::NetSessKey, 32, 5490, 5491},
-    {&TDeviceLoRa::AppSessKey, 32, 5492, 5493},
+    {&TDeviceLoRa::NetSessKey, 32, msg::NetSessKeyLength, msg::NetSessKeyNotHex},
+    {&TDeviceLoRa::AppSessKey, 32, msg::AppSessKeyLength, msg::AppSessKeyNotHex},
 }};
-constexpr HexCheck AppKeyCheck{&TDeviceLoRa::AppKey, 32, 5494, 5495};
-constexpr HexCheck DevAddCheck{&TDeviceLoRa::DevAdd, 8, 5496, 5514};
+constexpr HexCheck AppKeyCheck{&TDeviceLoRa::AppKey, 32, msg::AppKeyLength, msg::AppKeyNotHex};
+constexpr HexCheck DevAddCheck{&TDeviceLoRa::DevAdd, 8, msg::DevAddLength, msg::DevAddNotHex};
 
 // The messages of one rule direction, in the order its checks run.
 struct RuleMessages {
@@ -45,8 +45,12 @@ struct RuleMessages {
     int positionByte;
     int positionPlusNumber;
 };
-constexpr RuleMessages UplinkMessages{5498, 5504, 5505, 5506, 5507};
-constexpr RuleMessages DownlinkMessages{5508, 5509, 5510, 5512, 5513};
+constexpr RuleMessages UplinkMessages{msg::UplinkPortOutOfRange, msg::UplinkStartByteOutOfRange,
+                                      msg::UplinkNumberBytesOutOfRange, msg::UplinkPositionByteOutOfRange,
+                                      msg::UplinkPastDataArea};
+constexpr RuleMessages DownlinkMessages{msg::DownlinkPortOutOfRange, msg::DownlinkStartByteOutOfRange,
+                                        msg::DownlinkNumberBytesOutOfRange,
+                                        msg::DownlinkPositionByteOutOfRange, msg::DownlinkPastDataArea};
 
 // CheckStringHex for any count of digits, as a test value's may exceed an int.
 int hexTextResult(std::string_view text, std::int64_t digits) {
@@ -117,7 +121,7 @@ void checkChoices(const TDeviceLoRa& device, std::int64_t d, Rx2List rx2List, Ch
 void checkIdentity(const TDeviceLoRa& device, std::int64_t d, Rx2List rx2List, Checks& checks) {
     checkHex(device, DeviceEUICheck, d, checks);
     checkHex(device, JoinEUICheck, d, checks);
-    checks.require(!trimmed(device.ActMethod).empty(), 5489, {d});
+    checks.require(!trimmed(device.ActMethod).empty(), msg::ActivationNotChosen, {d});
     checkChoices(device, d, rx2List, checks);
     if (device.ActMethod == ActMethodABP) {
         for (const auto& check : SessionKeyChecks)
@@ -127,27 +131,27 @@ void checkIdentity(const TDeviceLoRa& device, std::int64_t d, Rx2List rx2List, C
     }
     checkHex(device, DevAddCheck, d, checks);
     checks.require(inRange(integerOrMinusOne(device.DiagTimeOut, IntegerWidth::Bits64), 0, MaxDiagTimeOut),
-                   5497, {d});
+                   msg::DiagTimeOutOutOfRange, {d});
 }
 
 void checkPayloadTest(const TRuleLoRa& rule, std::int64_t d, std::int64_t k, Checks& checks) {
     if (trimmed(rule.StartTest).empty())
         return;
-    checks.require(integer(rule.StartTest) >= 0, 5499, {d, k});
+    checks.require(integer(rule.StartTest) >= 0, msg::UplinkStartTestNotNumber, {d, k});
     checks.require(integer(rule.StartTest) <= MaxTestField, msg::StartTestOutOfRange, {d, k, MaxTestField});
     const std::int64_t length = integer(rule.LenTest);
-    checks.require(length >= 0, 5500, {d, k});
+    checks.require(length >= 0, msg::UplinkLenTestNotNumber, {d, k});
     checks.require(length <= MaxTestField, msg::LenTestOutOfRange, {d, k, MaxTestField});
     if (length < 0 || length > MaxTestField)
         return; // reached only when listing every failure: there is no length to hold the value to
     if (rule.HexTest) {
         const std::int64_t digits = 2 * length;
         const int result = hexTextResult(rule.ValueTest, digits);
-        checks.require(result != 1, 5501, {d, k, length, digits});
-        checks.require(result != 2, 5502, {d, k});
+        checks.require(result != 1, msg::UplinkValueTestBytes, {d, k, length, digits});
+        checks.require(result != 2, msg::UplinkValueTestNotHex, {d, k});
     } else {
-        checks.require(static_cast<std::int64_t>(utf16Length(rule.ValueTest)) == length, 5503,
-                       {d, k, length});
+        checks.require(static_cast<std::int64_t>(utf16Length(rule.ValueTest)) == length,
+                       msg::UplinkValueTestCharacters, {d, k, length});
     }
 }
 
@@ -176,7 +180,7 @@ void checkDownlink(const TRuleLoRa& rule, std::int64_t d, std::int64_t k, Checks
     checks.require(inRange(integer(rule.NumBits), 1, DataAreaSize), DownlinkMessages.numberBytes,
                    {d, k, std::int64_t{DataAreaSize}});
     if (rule.OnTimer)
-        checks.require(inRange(integer(rule.Time), 0, MaxTime), 5511, {d, k});
+        checks.require(inRange(integer(rule.Time), 0, MaxTime), msg::DownlinkTimeOutOfRange, {d, k});
     checkPlacement(rule, DownlinkMessages, d, k, checks);
 }
 

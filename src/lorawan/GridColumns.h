@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lorawan/GatewayRecords.h"
+#include "text/MessageCatalogue.h"
 
 #include <array>
 #include <string>
@@ -43,48 +44,48 @@ inline constexpr Rgb Lavender{213, 213, 255};
 inline constexpr Rgb SkyBlue{145, 222, 255};
 
 inline constexpr std::array<GridColumn<TDeviceLoRa>, 14> DeviceColumns = {{
-    {5418, {}, CellKind::RowNumber, White, 40},
-    {5419, &TDeviceLoRa::Enable, CellKind::CheckBox, Orange, 50},
-    {5420, &TDeviceLoRa::DeviceEUI, CellKind::Text, Cyan, 80},
-    {5421, &TDeviceLoRa::JoinEUI, CellKind::Text, Cyan, 60},
-    {5422, &TDeviceLoRa::DeviceName, CellKind::Text, Cyan, 80},
-    {5423, &TDeviceLoRa::ActMethod, CellKind::ActMethodList, Yellow, 120},
-    {5424, &TDeviceLoRa::NetSessKey, CellKind::Text, Yellow, 140},
-    {5425, &TDeviceLoRa::AppSessKey, CellKind::Text, Yellow, 150},
-    {5426, &TDeviceLoRa::AppKey, CellKind::Text, Yellow, 100},
-    {5427, &TDeviceLoRa::DevAdd, CellKind::Text, Green, 100},
-    {5428, &TDeviceLoRa::ClassLoRa, CellKind::ClassList, Pink, 60},
-    {5429, &TDeviceLoRa::DiagTimeOut, CellKind::Text, Lavender, 100},
-    {5515, &TDeviceLoRa::RX2Datarate, CellKind::RX2List, SkyBlue, 100},
-    {5430, &TDeviceLoRa::Mnemonic, CellKind::Text, White, 120},
+    {msg::DeviceRowColumn, {}, CellKind::RowNumber, White, 40},
+    {msg::DeviceEnableColumn, &TDeviceLoRa::Enable, CellKind::CheckBox, Orange, 50},
+    {msg::DeviceEuiColumn, &TDeviceLoRa::DeviceEUI, CellKind::Text, Cyan, 80},
+    {msg::DeviceJoinEuiColumn, &TDeviceLoRa::JoinEUI, CellKind::Text, Cyan, 60},
+    {msg::DeviceNameColumn, &TDeviceLoRa::DeviceName, CellKind::Text, Cyan, 80},
+    {msg::DeviceActivationColumn, &TDeviceLoRa::ActMethod, CellKind::ActMethodList, Yellow, 120},
+    {msg::DeviceNetSessKeyColumn, &TDeviceLoRa::NetSessKey, CellKind::Text, Yellow, 140},
+    {msg::DeviceAppSessKeyColumn, &TDeviceLoRa::AppSessKey, CellKind::Text, Yellow, 150},
+    {msg::DeviceAppKeyColumn, &TDeviceLoRa::AppKey, CellKind::Text, Yellow, 100},
+    {msg::DeviceAddressColumn, &TDeviceLoRa::DevAdd, CellKind::Text, Green, 100},
+    {msg::DeviceClassColumn, &TDeviceLoRa::ClassLoRa, CellKind::ClassList, Pink, 60},
+    {msg::DeviceDiagTimeOutColumn, &TDeviceLoRa::DiagTimeOut, CellKind::Text, Lavender, 100},
+    {msg::DeviceRx2DatarateColumn, &TDeviceLoRa::RX2Datarate, CellKind::RX2List, SkyBlue, 100},
+    {msg::DeviceMnemonicColumn, &TDeviceLoRa::Mnemonic, CellKind::Text, White, 120},
 }};
 
 inline constexpr std::array<GridColumn<TRuleLoRa>, 11> UplinkColumns = {{
-    {5443, {}, CellKind::RowNumber, White, 40},
-    {5444, &TRuleLoRa::Enable, CellKind::CheckBox, Orange, 50},
-    {5445, &TRuleLoRa::Port, CellKind::Text, Yellow, 70},
-    {5446, &TRuleLoRa::StartTest, CellKind::Text, Yellow, 70},
-    {5447, &TRuleLoRa::LenTest, CellKind::Text, Yellow, 70},
-    {5448, &TRuleLoRa::HexTest, CellKind::CheckBox, Yellow, 30},
-    {5449, &TRuleLoRa::ValueTest, CellKind::Text, Yellow, 230},
-    {5450, &TRuleLoRa::StartBit, CellKind::Text, Cyan, 70},
-    {5451, &TRuleLoRa::NumBits, CellKind::Text, Cyan, 90},
-    {5452, &TRuleLoRa::PosBit, CellKind::Text, Pink, 80},
-    {5453, &TRuleLoRa::Mnemonic, CellKind::Text, White, 310},
+    {msg::UplinkRowColumn, {}, CellKind::RowNumber, White, 40},
+    {msg::UplinkEnableColumn, &TRuleLoRa::Enable, CellKind::CheckBox, Orange, 50},
+    {msg::UplinkPortColumn, &TRuleLoRa::Port, CellKind::Text, Yellow, 70},
+    {msg::UplinkStartTestColumn, &TRuleLoRa::StartTest, CellKind::Text, Yellow, 70},
+    {msg::UplinkLenTestColumn, &TRuleLoRa::LenTest, CellKind::Text, Yellow, 70},
+    {msg::UplinkHexColumn, &TRuleLoRa::HexTest, CellKind::CheckBox, Yellow, 30},
+    {msg::UplinkValueTestColumn, &TRuleLoRa::ValueTest, CellKind::Text, Yellow, 230},
+    {msg::UplinkStartByteColumn, &TRuleLoRa::StartBit, CellKind::Text, Cyan, 70},
+    {msg::UplinkNumberBytesColumn, &TRuleLoRa::NumBits, CellKind::Text, Cyan, 90},
+    {msg::UplinkPositionByteColumn, &TRuleLoRa::PosBit, CellKind::Text, Pink, 80},
+    {msg::UplinkMnemonicColumn, &TRuleLoRa::Mnemonic, CellKind::Text, White, 310},
 }};
 
 inline constexpr std::array<GridColumn<TRuleLoRa>, 11> DownlinkColumns = {{
-    {5464, {}, CellKind::RowNumber, White, 40},
-    {5465, &TRuleLoRa::Enable, CellKind::CheckBox, Orange, 50},
-    {5466, &TRuleLoRa::Port, CellKind::Text, Yellow, 70},
-    {5467, &TRuleLoRa::StartBit, CellKind::Text, Cyan, 70},
-    {5468, &TRuleLoRa::NumBits, CellKind::Text, Cyan, 90},
-    {5469, &TRuleLoRa::OnChange, CellKind::CheckBox, Green, 68},
-    {5470, &TRuleLoRa::OnCMD, CellKind::CheckBox, Green, 52},
-    {5471, &TRuleLoRa::OnTimer, CellKind::CheckBox, Green, 60},
-    {5472, &TRuleLoRa::Time, CellKind::Text, Green, 80},
-    {5473, &TRuleLoRa::PosBit, CellKind::Text, Pink, 80},
-    {5474, &TRuleLoRa::Mnemonic, CellKind::Text, White, 450},
+    {msg::DownlinkRowColumn, {}, CellKind::RowNumber, White, 40},
+    {msg::DownlinkEnableColumn, &TRuleLoRa::Enable, CellKind::CheckBox, Orange, 50},
+    {msg::DownlinkPortColumn, &TRuleLoRa::Port, CellKind::Text, Yellow, 70},
+    {msg::DownlinkStartByteColumn, &TRuleLoRa::StartBit, CellKind::Text, Cyan, 70},
+    {msg::DownlinkNumberBytesColumn, &TRuleLoRa::NumBits, CellKind::Text, Cyan, 90},
+    {msg::DownlinkOnChangeColumn, &TRuleLoRa::OnChange, CellKind::CheckBox, Green, 68},
+    {msg::DownlinkOnCommandColumn, &TRuleLoRa::OnCMD, CellKind::CheckBox, Green, 52},
+    {msg::DownlinkOnTimerColumn, &TRuleLoRa::OnTimer, CellKind::CheckBox, Green, 60},
+    {msg::DownlinkTimeColumn, &TRuleLoRa::Time, CellKind::Text, Green, 80},
+    {msg::DownlinkPositionByteColumn, &TRuleLoRa::PosBit, CellKind::Text, Pink, 80},
+    {msg::DownlinkMnemonicColumn, &TRuleLoRa::Mnemonic, CellKind::Text, White, 450},
 }};
 
 // Device table columns the rules of the editor name.

@@ -1,7 +1,7 @@
 #include "lorawan/ListImport.h"
 
 #include "common/Utf.h"
-#include "lorawan/ListMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 
 #include <set>
 

@@ -4,7 +4,7 @@
 #include "lorawan/GatewayDocument.h"
 #include "lorawan/GatewayElements.h"
 #include "lorawan/GatewayValidation.h"
-#include "lorawan/ListMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 
 #include <algorithm>
 #include <map>
@@ -62,22 +62,22 @@ struct CheckedField {
 };
 
 const std::array<CheckedField, 16> RuleChecks = {{
-    {5498, &UpLink, &TRuleLoRa::Port},
-    {5499, &UpLink, &TRuleLoRa::StartTest},
-    {5500, &UpLink, &TRuleLoRa::LenTest},
-    {5501, &UpLink, &TRuleLoRa::ValueTest},
-    {5502, &UpLink, &TRuleLoRa::ValueTest},
-    {5503, &UpLink, &TRuleLoRa::ValueTest},
-    {5504, &UpLink, &TRuleLoRa::StartBit},
-    {5505, &UpLink, &TRuleLoRa::NumBits},
-    {5506, &UpLink, &TRuleLoRa::PosBit},
-    {5507, &UpLink, &TRuleLoRa::PosBit},
-    {5508, &DownLink, &TRuleLoRa::Port},
-    {5509, &DownLink, &TRuleLoRa::StartBit},
-    {5510, &DownLink, &TRuleLoRa::NumBits},
-    {5511, &DownLink, &TRuleLoRa::Time},
-    {5512, &DownLink, &TRuleLoRa::PosBit},
-    {5513, &DownLink, &TRuleLoRa::PosBit},
+    {msg::UplinkPortOutOfRange, &UpLink, &TRuleLoRa::Port},
+    {msg::UplinkStartTestNotNumber, &UpLink, &TRuleLoRa::StartTest},
+    {msg::UplinkLenTestNotNumber, &UpLink, &TRuleLoRa::LenTest},
+    {msg::UplinkValueTestBytes, &UpLink, &TRuleLoRa::ValueTest},
+    {msg::UplinkValueTestNotHex, &UpLink, &TRuleLoRa::ValueTest},
+    {msg::UplinkValueTestCharacters, &UpLink, &TRuleLoRa::ValueTest},
+    {msg::UplinkStartByteOutOfRange, &UpLink, &TRuleLoRa::StartBit},
+    {msg::UplinkNumberBytesOutOfRange, &UpLink, &TRuleLoRa::NumBits},
+    {msg::UplinkPositionByteOutOfRange, &UpLink, &TRuleLoRa::PosBit},
+    {msg::UplinkPastDataArea, &UpLink, &TRuleLoRa::PosBit},
+    {msg::DownlinkPortOutOfRange, &DownLink, &TRuleLoRa::Port},
+    {msg::DownlinkStartByteOutOfRange, &DownLink, &TRuleLoRa::StartBit},
+    {msg::DownlinkNumberBytesOutOfRange, &DownLink, &TRuleLoRa::NumBits},
+    {msg::DownlinkTimeOutOfRange, &DownLink, &TRuleLoRa::Time},
+    {msg::DownlinkPositionByteOutOfRange, &DownLink, &TRuleLoRa::PosBit},
+    {msg::DownlinkPastDataArea, &DownLink, &TRuleLoRa::PosBit},
 }};
 
 std::string cellText(const TRuleLoRa& rule, const RuleAttribute& column) {

@@ -1,6 +1,6 @@
 #include "params/NetworkServerRules.h"
 
-#include "params/NetworkServerMessages.h"
+#include "text/MessageCatalogue.h"
 
 #include <algorithm>
 #include <array>

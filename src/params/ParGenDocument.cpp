@@ -3,10 +3,10 @@
 #include "common/AtomicFile.h"
 #include "common/Defaults.h"
 #include "common/IntegerText.h"
-#include "common/MessageNumbers.h"
 #include "common/ProjectLock.h"
 #include "common/Utf.h"
 #include "params/ParGenElements.h"
+#include "text/MessageCatalogue.h"
 
 #include <algorithm>
 #include <string>

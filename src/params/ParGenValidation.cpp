@@ -2,11 +2,10 @@
 
 #include "common/Defaults.h"
 #include "common/IntegerText.h"
-#include "common/MessageNumbers.h"
 #include "common/Utf.h"
-#include "params/NetworkServerMessages.h"
 #include "params/NetworkServerRules.h"
 #include "params/ParGenElements.h"
+#include "text/MessageCatalogue.h"
 
 #include <algorithm>
 #include <array>
@@ -23,33 +22,33 @@ struct ByteCheck {
 };
 
 constexpr std::array<ByteCheck, 8> DnsChecks = {{
-    {&R::Eth_Conn_Primary_DNS1, 1051},
-    {&R::Eth_Conn_Primary_DNS2, 1052},
-    {&R::Eth_Conn_Primary_DNS3, 1053},
-    {&R::Eth_Conn_Primary_DNS4, 1054},
-    {&R::Eth_Conn_Secondary_DNS1, 1055},
-    {&R::Eth_Conn_Secondary_DNS2, 1056},
-    {&R::Eth_Conn_Secondary_DNS3, 1057},
-    {&R::Eth_Conn_Secondary_DNS4, 1058},
+    {&R::Eth_Conn_Primary_DNS1, msg::PrimaryDns1OutOfRange},
+    {&R::Eth_Conn_Primary_DNS2, msg::PrimaryDns2OutOfRange},
+    {&R::Eth_Conn_Primary_DNS3, msg::PrimaryDns3OutOfRange},
+    {&R::Eth_Conn_Primary_DNS4, msg::PrimaryDns4OutOfRange},
+    {&R::Eth_Conn_Secondary_DNS1, msg::SecondaryDns1OutOfRange},
+    {&R::Eth_Conn_Secondary_DNS2, msg::SecondaryDns2OutOfRange},
+    {&R::Eth_Conn_Secondary_DNS3, msg::SecondaryDns3OutOfRange},
+    {&R::Eth_Conn_Secondary_DNS4, msg::SecondaryDns4OutOfRange},
 }};
 
 // Checked even when DHCP is on: the address is still stored and may be used again later.
 constexpr std::array<ByteCheck, 8> AddressAndMaskChecks = {{
-    {&R::Ethernet_IP1, 1142},
-    {&R::Ethernet_IP2, 1143},
-    {&R::Ethernet_IP3, 1144},
-    {&R::Ethernet_IP4, 1145},
-    {&R::Ethernet_SM1, 1146},
-    {&R::Ethernet_SM2, 1147},
-    {&R::Ethernet_SM3, 1148},
-    {&R::Ethernet_SM4, 1149},
+    {&R::Ethernet_IP1, msg::IpAddress1OutOfRange},
+    {&R::Ethernet_IP2, msg::IpAddress2OutOfRange},
+    {&R::Ethernet_IP3, msg::IpAddress3OutOfRange},
+    {&R::Ethernet_IP4, msg::IpAddress4OutOfRange},
+    {&R::Ethernet_SM1, msg::SubnetMask1OutOfRange},
+    {&R::Ethernet_SM2, msg::SubnetMask2OutOfRange},
+    {&R::Ethernet_SM3, msg::SubnetMask3OutOfRange},
+    {&R::Ethernet_SM4, msg::SubnetMask4OutOfRange},
 }};
 
 constexpr std::array<ByteCheck, 4> GatewayChecks = {{
-    {&R::Ethernet_GAT1, 1150},
-    {&R::Ethernet_GAT2, 1151},
-    {&R::Ethernet_GAT3, 1152},
-    {&R::Ethernet_GAT4, 1153},
+    {&R::Ethernet_GAT1, msg::GatewayIp1OutOfRange},
+    {&R::Ethernet_GAT2, msg::GatewayIp2OutOfRange},
+    {&R::Ethernet_GAT3, msg::GatewayIp3OutOfRange},
+    {&R::Ethernet_GAT4, msg::GatewayIp4OutOfRange},
 }};
 
 class Failures {
@@ -107,11 +106,12 @@ void checkSubBand(const R& record, Failures& failures) {
 }
 
 void checkLoRaWAN(const R& record, Failures& failures) {
-    failures.require(!bandText(record).empty(), 1396);
+    failures.require(!bandText(record).empty(), msg::RfBandEmpty);
     // the network type and diagnostic rows are always shown: this converter works only as a gateway
-    failures.require(!itemText(LoRaWAN_Network_Type_Items, record.LoRaWAN_Network_Type).empty(), 1397);
-    failures.require(integerInRange(record.LoRaWAN_Diagostic_Position, 0, DataAreaSize), 1408,
-                     {std::int64_t{DataAreaSize}});
+    failures.require(!itemText(LoRaWAN_Network_Type_Items, record.LoRaWAN_Network_Type).empty(),
+                     msg::NetworkTypeEmpty);
+    failures.require(integerInRange(record.LoRaWAN_Diagostic_Position, 0, DataAreaSize),
+                     msg::DiagnosticPositionOutOfRange, {std::int64_t{DataAreaSize}});
     // after the panel's older checks, whose messages keep coming first; in end-node mode the
     // configuration text uses the default server whatever the document says
     if (isGatewayMode(record))
@@ -128,8 +128,9 @@ void checkLoRaWAN(const R& record, Failures& failures) {
 
 void checkModbusSlave(const R& record, Failures& failures) {
     // the converter's serial line supports two stop bits only without parity
-    failures.require(!(record.MODBUS_SLAVE_STOPBITS > 0 && record.MODBUS_SLAVE_PARITY > 0), 1063);
-    failures.require(integerInRange(record.MODBUS_SLAVE_IDDEVICE, 1, 247), 1064);
+    failures.require(!(record.MODBUS_SLAVE_STOPBITS > 0 && record.MODBUS_SLAVE_PARITY > 0),
+                     msg::TwoStopBitsNeedNoParity);
+    failures.require(integerInRange(record.MODBUS_SLAVE_IDDEVICE, 1, 247), msg::SlaveIdOutOfRange);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "compiler/Bank2Layout.h"
 #include "compiler/Bank2Writer.h"
 #include "compiler/ImageBytes.h"
-#include "simulator/SimulatorMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 
 #include <cstdio>
 

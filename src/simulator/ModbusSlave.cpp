@@ -1,6 +1,6 @@
 #include "simulator/ModbusSlave.h"
 
-#include "simulator/SimulatorMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

@@ -3,7 +3,7 @@
 #include "common/IntegerText.h"
 #include "lorawan/Csv.h"
 #include "simulator/SimulationText.h"
-#include "simulator/SimulatorMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 
 #include <optional>
 #include <string>

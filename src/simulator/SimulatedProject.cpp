@@ -1,12 +1,12 @@
 #include "simulator/SimulatedProject.h"
 
-#include "common/MessageNumbers.h"
 #include "common/XmlFile.h"
 #include "compiler/Bank2Layout.h"
 #include "compiler/Bank2Writer.h"
 #include "compiler/BankCompiler.h"
 #include "lorawan/GatewayDocument.h"
 #include "lorawan/ListImport.h"
+#include "text/MessageCatalogue.h"
 
 #include <set>
 #include <utility>

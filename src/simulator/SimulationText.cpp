@@ -1,7 +1,7 @@
 #include "simulator/SimulationText.h"
 
 #include "common/IntegerText.h"
-#include "simulator/SimulatorMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 
 #include <cctype>
 #include <cstdio>

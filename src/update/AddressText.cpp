@@ -2,7 +2,7 @@
 
 #include "common/IntegerText.h"
 #include "common/Utf.h"
-#include "update/UpdateMessages.h"
+#include "text/MessageCatalogue.h"
 
 namespace velloran::update {
 namespace {

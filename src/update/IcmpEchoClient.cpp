@@ -1,6 +1,6 @@
+#include "text/MessageCatalogue.h"
 #include "update/AddressText.h"
 #include "update/EchoClient.h"
-#include "update/UpdateMessages.h"
 
 #include <cstring>
 #include <string>

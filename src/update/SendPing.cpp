@@ -1,6 +1,6 @@
 #include "update/SendPing.h"
 
-#include "update/UpdateMessages.h"
+#include "text/MessageCatalogue.h"
 
 #include <thread>
 

@@ -2,11 +2,10 @@
 
 #include "common/AtomicFile.h"
 #include "common/Limits.h"
-#include "common/SafetyMessages.h"
 #include "common/Utf.h"
 #include "common/XmlFile.h"
 #include "compiler/ImageDescription.h"
-#include "update/UpdateMessages.h"
+#include "text/MessageCatalogue.h"
 
 #include <pugixml.hpp>
 

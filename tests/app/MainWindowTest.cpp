@@ -13,6 +13,7 @@
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
 #include "support/UserActions.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <gtest/gtest.h>
@@ -135,12 +136,12 @@ TEST_F(MainWindow, AChangeOfLanguageReachesEveryWindowThatExists) {
     start();
     window.reset(); // a destroyed window leaves the registry
     start();
-    messages.replace(0, "Anfang");
-    messages.replace(100, "Neue Konfiguration");
-    messages.replace(202, "Vorhandene Konfigurationen");
-    messages.replace(400, "Kommunikation");
-    messages.replace(425, "Ethernet-Schnittstelle");
-    messages.replace(5400, "LoRaWAN-Zugang");
+    messages.replace(msg::MainBegin, "Anfang");
+    messages.replace(msg::NewProjectTitle, "Neue Konfiguration");
+    messages.replace(msg::OpenProjectListCaption, "Vorhandene Konfigurationen");
+    messages.replace(msg::CommunicationTitle, "Kommunikation");
+    messages.replace(msg::EthernetPanel, "Ethernet-Schnittstelle");
+    messages.replace(msg::GatewayTitle, "LoRaWAN-Zugang");
     WindowTexts::applyAll();
     EXPECT_EQ(label("L_Begin"), "Anfang");
     EXPECT_EQ(newProject->windowTitle(), "Neue Konfiguration");
@@ -154,8 +155,8 @@ TEST_F(MainWindow, ATranslationTooLongForItsPlaceIsCutAndShownWholeInTheToolTip)
     start();
     const QString longStep = "Schritt eins von vier";
     const QString longCaption = "Eine neue Konfiguration des Umsetzers anlegen";
-    messages.replace(1, longStep.toStdString());
-    messages.replace(15, longCaption.toStdString());
+    messages.replace(msg::MainStep1, longStep.toStdString());
+    messages.replace(msg::MainNewConfiguration, longCaption.toStdString());
     WindowTexts::applyAll();
 
     auto* step = window->findChild<QLabel*>("L_Step_1");

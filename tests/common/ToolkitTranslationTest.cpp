@@ -1,7 +1,7 @@
 #include "common/gui/ToolkitTranslation.h"
 
-#include "common/gui/WindowMessageNumbers.h"
 #include "common/gui/WindowTexts.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 #include "CompileProject.h"
 #include "Documents.h"
 #include "cli/Commands.h"
-#include "lorawan/ListMessageNumbers.h"
 #include "support/CaseName.h"
 #include "support/CommandRun.h"
 #include "support/FailureText.h"
+#include "text/MessageCatalogue.h"
 
 #include <gtest/gtest.h>
 

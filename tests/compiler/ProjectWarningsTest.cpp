@@ -2,10 +2,9 @@
 
 #include "CompileProject.h"
 #include "Documents.h"
-#include "common/MessageNumbers.h"
+#include "text/MessageCatalogue.h"
 #include "common/XmlFile.h"
 #include "compiler/BankCompiler.h"
-#include "lorawan/ListMessageNumbers.h"
 #include "support/CaseName.h"
 #include "support/FailureText.h"
 

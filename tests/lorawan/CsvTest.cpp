@@ -1,8 +1,8 @@
 #include "lorawan/Csv.h"
 
-#include "lorawan/ListMessageNumbers.h"
 #include "support/CaseName.h"
 #include "support/FailureText.h"
+#include "text/MessageCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,10 @@
 #include "lorawan/GatewayDocument.h"
 
 #include "GatewayXml.h"
-#include "common/MessageNumbers.h"
-#include "common/ReliabilityMessages.h"
-#include "lorawan/GatewayMessageNumbers.h"
 #include "support/CaseName.h"
 #include "support/FailureText.h"
 #include "support/TempDir.h"
+#include "text/MessageCatalogue.h"
 
 #include <gtest/gtest.h>
 

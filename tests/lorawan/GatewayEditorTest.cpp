@@ -2,15 +2,12 @@
 
 #include "GatewayXml.h"
 #include "cli/Commands.h"
-#include "common/MessageNumbers.h"
 #include "common/ProjectLock.h"
-#include "common/SafetyMessages.h"
 #include "common/Utf.h"
-#include "lorawan/GatewayMessageNumbers.h"
-#include "lorawan/ListMessageNumbers.h"
 #include "support/CaseName.h"
 #include "support/CommandRun.h"
 #include "support/TempDir.h"
+#include "text/MessageCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +142,7 @@ TEST_F(Editor, DeletingDeviceRowThreeOfFiveMovesTheRestUpWithTheirRules) {
     openDevices(5);
     questions.answers = {true};
     editor.deleteRow(2, questions);
-    EXPECT_EQ(questions.asked, (std::vector<std::vector<Failure>>{{{3346, {3}}}}));
+    EXPECT_EQ(questions.asked, (std::vector<std::vector<Failure>>{{{msg::DeleteDeviceRowQuestion, {3}}}}));
     EXPECT_EQ(cell(DeviceGrid, 2, DeviceName), "d4");
     EXPECT_EQ(cell(DeviceGrid, 3, DeviceName), "d5");
     EXPECT_EQ(cell(DeviceGrid, 4, DeviceName), "");
@@ -199,7 +196,7 @@ TEST_F(Editor, DeletingARuleRowKeepsTheOthersInOrder) {
     editor.Grid_Enter(UplinkGrid);
     questions.answers = {true};
     editor.deleteRow(1, questions);
-    EXPECT_EQ(questions.asked, (std::vector<std::vector<Failure>>{{{3347, {2}}}}));
+    EXPECT_EQ(questions.asked, (std::vector<std::vector<Failure>>{{{msg::DeleteUplinkRowQuestion, {2}}}}));
     ASSERT_EQ(editor.devices()[2].UpLinkRules.size(), 2u);
     EXPECT_EQ(editor.devices()[2].UpLinkRules[1].Mnemonic, "u3.3");
     EXPECT_EQ(cell(UplinkGrid, 1023, EnableColumn), "Y");
@@ -277,7 +274,7 @@ TEST_F(Editor, CopyRowPastesOnlyIntoItsOwnTable) {
     editor.pasteRow(1, questions);
     editor.Grid_Enter(DeviceGrid);
     editor.pasteRow(2, questions);
-    EXPECT_EQ(questions.refused, (std::vector<Failure>{{1502, {}}, {1502, {}}}));
+    EXPECT_EQ(questions.refused, (std::vector<Failure>{{msg::NothingCopied, {}}, {msg::NothingCopied, {}}}));
     EXPECT_EQ(editor.devices()[0].DownLinkRules.size(), 1u);
 }
 
@@ -288,7 +285,7 @@ TEST_F(Editor, PasteRefusesAClipboardAnotherTableFilledSinceTheCopy) {
     other.Grid_Enter(UplinkGrid);
     other.copyRow(0);
     editor.pasteRow(1, questions);
-    EXPECT_EQ(questions.refused, (std::vector<Failure>{{1501, {}}}));
+    EXPECT_EQ(questions.refused, (std::vector<Failure>{{msg::ClipboardDoesNotFit, {}}}));
     EXPECT_EQ(cell(DeviceGrid, 1, DeviceName), "");
 }
 
@@ -302,7 +299,7 @@ TEST_F(Editor, PasteAsksOnlyWhenTheRowHoldsText) {
     EXPECT_EQ(editor.devices()[0].UpLinkRules.size(), 2u);
 
     editor.pasteRow(0, questions);
-    EXPECT_EQ(questions.asked, (std::vector<std::vector<Failure>>{{{1500, {}}}}));
+    EXPECT_EQ(questions.asked, (std::vector<std::vector<Failure>>{{{msg::OverwriteRowQuestion, {}}}}));
     type(UplinkGrid, 2, Mnemonic, "kept");
     editor.pasteRow(2, questions);
     EXPECT_EQ(cell(UplinkGrid, 2, Mnemonic), "kept") << "No pastes nothing";
@@ -403,7 +400,7 @@ TEST_F(Editor, OkRefusesInvalidRecordsAndWritesNothing) {
     const std::string before = fileText();
     type(DeviceGrid, 0, DeviceEUIColumn, "1");
     EXPECT_FALSE(editor.confirm(questions));
-    EXPECT_EQ(questions.refused, (std::vector<Failure>{{5485, {1}}}));
+    EXPECT_EQ(questions.refused, (std::vector<Failure>{{msg::DeviceEuiLength, {1}}}));
     EXPECT_EQ(fileText(), before);
 }
 
@@ -476,7 +473,7 @@ TEST_F(Editor, EndNodeRulesBelongToRecordZeroAndRowButtonsActOnTheFirstTab) {
     type(DownlinkGrid, 0, PortColumn, "8");
     EXPECT_EQ(editor.devices()[0].DownLinkRules.size(), 2u);
     EXPECT_FALSE(editor.confirm(questions));
-    EXPECT_EQ(questions.refused, (std::vector<Failure>{{5509, {1, 1}}}))
+    EXPECT_EQ(questions.refused, (std::vector<Failure>{{msg::DownlinkStartByteOutOfRange, {1, 1}}}))
         << "the container's rules are checked";
     for (int column : {3, 4, 9})
         type(DownlinkGrid, 0, column, "1");

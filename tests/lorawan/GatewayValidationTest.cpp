@@ -2,6 +2,7 @@
 
 #include "support/CaseName.h"
 #include "support/FailureText.h"
+#include "text/MessageCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -143,60 +144,67 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"LowerCaseEUIAfterABlank", [](DeviceList& d) { device(d).DeviceEUI = " 70b3d57ed0000001"; },
                   std::nullopt},
         CheckCase{"EUIOf15Digits", [](DeviceList& d) { device(d).DeviceEUI = "70B3D57ED000001"; },
-                  device1(5485)},
-        CheckCase{"EUIWithG", [](DeviceList& d) { device(d).DeviceEUI = "70B3D57ED000000G"; }, device1(5486)},
+                  device1(msg::DeviceEuiLength)},
+        CheckCase{"EUIWithG", [](DeviceList& d) { device(d).DeviceEUI = "70B3D57ED000000G"; },
+                  device1(msg::DeviceEuiNotHex)},
         CheckCase{"DisabledDeviceIsChecked",
                   [](DeviceList& d) {
                       device(d).Enable = false;
                       device(d).DeviceEUI = "70B3D57ED000001";
                   },
-                  device1(5485)},
-        CheckCase{"JoinEUILength", [](DeviceList& d) { device(d).JoinEUI = ""; }, device1(5487)},
+                  device1(msg::DeviceEuiLength)},
+        CheckCase{"JoinEUILength", [](DeviceList& d) { device(d).JoinEUI = ""; },
+                  device1(msg::JoinEuiLength)},
         CheckCase{"JoinEUIDigits", [](DeviceList& d) { device(d).JoinEUI = "000000000000000x"; },
-                  device1(5488)},
-        CheckCase{"NoMethod", [](DeviceList& d) { device(d).ActMethod = " "; }, device1(5489)},
+                  device1(msg::JoinEuiNotHex)},
+        CheckCase{"NoMethod", [](DeviceList& d) { device(d).ActMethod = " "; },
+                  device1(msg::ActivationNotChosen)},
         CheckCase{"ABPNeedsNoApplicationKey", [](DeviceList& d) { device(d).AppKey = "junk"; }, std::nullopt},
         CheckCase{"ABPNetworkKeyLength", [](DeviceList& d) { device(d).NetSessKey.pop_back(); },
-                  device1(5490)},
-        CheckCase{"ABPNetworkKeyDigits", [](DeviceList& d) { device(d).NetSessKey[0] = 'Z'; }, device1(5491)},
+                  device1(msg::NetSessKeyLength)},
+        CheckCase{"ABPNetworkKeyDigits", [](DeviceList& d) { device(d).NetSessKey[0] = 'Z'; },
+                  device1(msg::NetSessKeyNotHex)},
         CheckCase{"ABPApplicationSessionKeyLength", [](DeviceList& d) { device(d).AppSessKey += "0"; },
-                  device1(5492)},
+                  device1(msg::AppSessKeyLength)},
         CheckCase{"ABPApplicationSessionKeyDigits", [](DeviceList& d) { device(d).AppSessKey[5] = '-'; },
-                  device1(5493)},
+                  device1(msg::AppSessKeyNotHex)},
         CheckCase{"OTAANeedsNoSessionKeys", otaa, std::nullopt},
         CheckCase{"OTAAApplicationKeyLength",
                   [](DeviceList& d) {
                       otaa(d);
                       device(d).AppKey.clear();
                   },
-                  device1(5494)},
+                  device1(msg::AppKeyLength)},
         CheckCase{"OTAAApplicationKeyDigits",
                   [](DeviceList& d) {
                       otaa(d);
                       device(d).AppKey[31] = 'q';
                   },
-                  device1(5495)},
-        CheckCase{"AddressLength", [](DeviceList& d) { device(d).DevAdd = "26011BD"; }, device1(5496)},
-        CheckCase{"AddressDigits", [](DeviceList& d) { device(d).DevAdd = "26011BDX"; }, device1(5514)},
-        CheckCase{"TimeOutEmpty", [](DeviceList& d) { device(d).DiagTimeOut.clear(); }, device1(5497)},
+                  device1(msg::AppKeyNotHex)},
+        CheckCase{"AddressLength", [](DeviceList& d) { device(d).DevAdd = "26011BD"; },
+                  device1(msg::DevAddLength)},
+        CheckCase{"AddressDigits", [](DeviceList& d) { device(d).DevAdd = "26011BDX"; },
+                  device1(msg::DevAddNotHex)},
+        CheckCase{"TimeOutEmpty", [](DeviceList& d) { device(d).DiagTimeOut.clear(); },
+                  device1(msg::DiagTimeOutOutOfRange)},
         CheckCase{"TimeOutLargest", [](DeviceList& d) { device(d).DiagTimeOut = "4294967295"; },
                   std::nullopt},
         CheckCase{"TimeOutTooLarge", [](DeviceList& d) { device(d).DiagTimeOut = "4294967296"; },
-                  device1(5497)},
+                  device1(msg::DiagTimeOutOutOfRange)},
         CheckCase{"FirstFaultWins",
                   [](DeviceList& d) {
                       device(d).JoinEUI = "1";
                       device(d).DevAdd = "1";
                       up(d).Port = "-1";
                   },
-                  device1(5487)},
+                  device1(msg::JoinEuiLength)},
         CheckCase{"DeviceNumberIsItsRow",
                   [](DeviceList& d) {
                       d[2] = d[0];
                       d[1] = d[0];
                       d[2].DevAdd = "";
                   },
-                  Failure{5496, {3}}}),
+                  Failure{msg::DevAddLength, {3}}}),
     test::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
@@ -209,15 +217,17 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   std::nullopt},
         CheckCase{"PortInHexadecimal", [](DeviceList& d) { up(d).Port = "0x1F"; }, std::nullopt},
-        CheckCase{"PortWithTrailingBlank", [](DeviceList& d) { up(d).Port = "31 "; }, rule11(5498)},
-        CheckCase{"PortTooLarge", [](DeviceList& d) { up(d).Port = "65536"; }, rule11(5498)},
+        CheckCase{"PortWithTrailingBlank", [](DeviceList& d) { up(d).Port = "31 "; },
+                  rule11(msg::UplinkPortOutOfRange)},
+        CheckCase{"PortTooLarge", [](DeviceList& d) { up(d).Port = "65536"; },
+                  rule11(msg::UplinkPortOutOfRange)},
         CheckCase{"RuleNumberIsItsRow",
                   [](DeviceList& d) {
                       auto second = up(d);
                       second.Port = "";
                       d[0].UpLinkRules.push_back(second);
                   },
-                  Failure{5498, {1, 2}}},
+                  Failure{msg::UplinkPortOutOfRange, {1, 2}}},
         CheckCase{"BlankStartTestSkipsTheTest",
                   [](DeviceList& d) {
                       up(d).StartTest = " ";
@@ -231,18 +241,24 @@ INSTANTIATE_TEST_SUITE_P(
                       hexTest(d, "1", "00");
                       up(d).StartTest = "a";
                   },
-                  rule11(5499)},
-        CheckCase{"LenTestMissing", [](DeviceList& d) { hexTest(d, "", "00"); }, rule11(5500)},
+                  rule11(msg::UplinkStartTestNotNumber)},
+        CheckCase{"LenTestMissing", [](DeviceList& d) { hexTest(d, "", "00"); },
+                  rule11(msg::UplinkLenTestNotNumber)},
         CheckCase{"HexValueMixedCase", [](DeviceList& d) { hexTest(d, "2", "0aBc"); }, std::nullopt},
         CheckCase{"HexValueOfThreeDigits", [](DeviceList& d) { hexTest(d, "2", "0aB"); },
-                  rule11(5501, {2, 4})},
-        CheckCase{"HexValueDigits", [](DeviceList& d) { hexTest(d, "2", "0aBG"); }, rule11(5502)},
+                  rule11(msg::UplinkValueTestBytes, {2, 4})},
+        CheckCase{"HexValueDigits", [](DeviceList& d) { hexTest(d, "2", "0aBG"); },
+                  rule11(msg::UplinkValueTestNotHex)},
         CheckCase{"TextValueTrailingBlankCounts", [](DeviceList& d) { textTest(d, "3", "ab "); },
                   std::nullopt},
-        CheckCase{"TextValueLength", [](DeviceList& d) { textTest(d, "3", "ab"); }, rule11(5503, {3})},
-        CheckCase{"StartByteTooLarge", [](DeviceList& d) { up(d).StartBit = "501"; }, rule11(5504)},
-        CheckCase{"NumberBytesZero", [](DeviceList& d) { up(d).NumBits = "0"; }, rule11(5505, {1536})},
-        CheckCase{"PositionPastTheArea", [](DeviceList& d) { up(d).PosBit = "1536"; }, rule11(5506, {1535})},
+        CheckCase{"TextValueLength", [](DeviceList& d) { textTest(d, "3", "ab"); },
+                  rule11(msg::UplinkValueTestCharacters, {3})},
+        CheckCase{"StartByteTooLarge", [](DeviceList& d) { up(d).StartBit = "501"; },
+                  rule11(msg::UplinkStartByteOutOfRange)},
+        CheckCase{"NumberBytesZero", [](DeviceList& d) { up(d).NumBits = "0"; },
+                  rule11(msg::UplinkNumberBytesOutOfRange, {1536})},
+        CheckCase{"PositionPastTheArea", [](DeviceList& d) { up(d).PosBit = "1536"; },
+                  rule11(msg::UplinkPositionByteOutOfRange, {1535})},
         CheckCase{"EndsOnTheLastByte",
                   [](DeviceList& d) {
                       up(d).PosBit = "1000";
@@ -254,30 +270,34 @@ INSTANTIATE_TEST_SUITE_P(
                       up(d).PosBit = "1000";
                       up(d).NumBits = "537";
                   },
-                  rule11(5507, {1536})}),
+                  rule11(msg::UplinkPastDataArea, {1536})}),
     test::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Downlinks, CheckDataCases,
     ::testing::Values(
-        CheckCase{"Port", [](DeviceList& d) { down(d).Port = ""; }, rule11(5508)},
-        CheckCase{"StartByte", [](DeviceList& d) { down(d).StartBit = "-1"; }, rule11(5509)},
-        CheckCase{"NumberBytes", [](DeviceList& d) { down(d).NumBits = "1537"; }, rule11(5510, {1536})},
+        CheckCase{"Port", [](DeviceList& d) { down(d).Port = ""; }, rule11(msg::DownlinkPortOutOfRange)},
+        CheckCase{"StartByte", [](DeviceList& d) { down(d).StartBit = "-1"; },
+                  rule11(msg::DownlinkStartByteOutOfRange)},
+        CheckCase{"NumberBytes", [](DeviceList& d) { down(d).NumBits = "1537"; },
+                  rule11(msg::DownlinkNumberBytesOutOfRange, {1536})},
         CheckCase{"TimeIgnoredWithoutTimer", [](DeviceList& d) { down(d).Time = ""; }, std::nullopt},
-        CheckCase{"TimeNeededWithTimer", [](DeviceList& d) { down(d).OnTimer = true; }, rule11(5511)},
+        CheckCase{"TimeNeededWithTimer", [](DeviceList& d) { down(d).OnTimer = true; },
+                  rule11(msg::DownlinkTimeOutOfRange)},
         CheckCase{"TimeTooLarge",
                   [](DeviceList& d) {
                       down(d).OnTimer = true;
                       down(d).Time = "100000001";
                   },
-                  rule11(5511)},
-        CheckCase{"Position", [](DeviceList& d) { down(d).PosBit = "x"; }, rule11(5512, {1535})},
+                  rule11(msg::DownlinkTimeOutOfRange)},
+        CheckCase{"Position", [](DeviceList& d) { down(d).PosBit = "x"; },
+                  rule11(msg::DownlinkPositionByteOutOfRange, {1535})},
         CheckCase{"EndsPastTheLastByte",
                   [](DeviceList& d) {
                       down(d).PosBit = "1000";
                       down(d).NumBits = "537";
                   },
-                  rule11(5513, {1536})}),
+                  rule11(msg::DownlinkPastDataArea, {1536})}),
     test::CaseName{});
 
 // In end-node mode record 0 holds only the converter's own rules.
@@ -293,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 std::nullopt, false},
                       CheckCase{"ContainerRulesChecked", [](DeviceList& d) { down(d).NumBits = ""; },
-                                rule11(5510, {1536}), false},
+                                rule11(msg::DownlinkNumberBytesOutOfRange, {1536}), false},
                       CheckCase{"OtherRecordsIgnored", [](DeviceList& d) { d[1].DeviceEUI = "1"; },
                                 std::nullopt, false}),
     test::CaseName{});
@@ -312,12 +332,12 @@ TEST(CheckData, ListingEveryFailureGoesOnPastTheFirst) {
     devices[1] = devices[0];
     devices[1].DevAdd.clear();
     EXPECT_EQ(allGatewayCheckFailures(devices, true, Eu868Rx2),
-              (std::vector<Failure>{{5487, {1}},
-                                    {5498, {1, 1}},
-                                    {5487, {2}},
-                                    {5496, {2}},
-                                    {5498, {2, 1}},
-                                    {2706, {2, "70B3D57ED0000001", 1}}}));
+              (std::vector<Failure>{{msg::JoinEuiLength, {1}},
+                                    {msg::UplinkPortOutOfRange, {1, 1}},
+                                    {msg::JoinEuiLength, {2}},
+                                    {msg::DevAddLength, {2}},
+                                    {msg::UplinkPortOutOfRange, {2, 1}},
+                                    {msg::DuplicateDeviceEUI, {2, "70B3D57ED0000001", 1}}}));
 }
 
 void secondDevice(DeviceList& d, std::string eui, std::string address) {
@@ -336,29 +356,29 @@ INSTANTIATE_TEST_SUITE_P(
     ChoicesAndIdentities, CheckDataCases,
     ::testing::Values(
         CheckCase{"ShortActivationName", [](DeviceList& d) { device(d).ActMethod = "OTAA"; },
-                  Failure{2703, {1, AbpText}}},
+                  Failure{msg::ActivationNotInList, {1, AbpText}}},
         CheckCase{"ActivationInOtherCase",
                   [](DeviceList& d) { device(d).ActMethod = "activation by personalization [abp]"; },
-                  Failure{2703, {1, AbpText}}},
+                  Failure{msg::ActivationNotInList, {1, AbpText}}},
         CheckCase{"ClassC", [](DeviceList& d) { device(d).ClassLoRa = "C"; }, std::nullopt},
         CheckCase{"ClassEmptyIsA", [](DeviceList& d) { device(d).ClassLoRa = ""; }, std::nullopt},
         CheckCase{"ClassLowerCase", [](DeviceList& d) { device(d).ClassLoRa = "c"; },
-                  Failure{2704, {1, "c", "\"A\", \"C\""}}},
+                  Failure{msg::ClassNotInList, {1, "c", "\"A\", \"C\""}}},
         CheckCase{"ClassB", [](DeviceList& d) { device(d).ClassLoRa = "B"; },
-                  Failure{2704, {1, "B", "\"A\", \"C\""}}},
+                  Failure{msg::ClassNotInList, {1, "B", "\"A\", \"C\""}}},
         CheckCase{"ClassWithBlank", [](DeviceList& d) { device(d).ClassLoRa = " C"; },
-                  Failure{2704, {1, " C", "\"A\", \"C\""}}},
+                  Failure{msg::ClassNotInList, {1, " C", "\"A\", \"C\""}}},
         CheckCase{"Rx2OfTheBand", [](DeviceList& d) { device(d).RX2Datarate = "SF9BW125"; }, std::nullopt},
         CheckCase{"Rx2LowerCase", [](DeviceList& d) { device(d).RX2Datarate = "sf9bw125"; },
-                  Failure{2705, {1, "sf9bw125", Eu868Rx2Text}}},
+                  Failure{msg::Rx2NotInList, {1, "sf9bw125", Eu868Rx2Text}}},
         CheckCase{"Rx2OfAnotherBand", [](DeviceList& d) { device(d).RX2Datarate = "SF9BW500"; },
-                  Failure{2705, {1, "SF9BW500", Eu868Rx2Text}}},
+                  Failure{msg::Rx2NotInList, {1, "SF9BW500", Eu868Rx2Text}}},
         CheckCase{"SameEuiInOtherCase",
                   [](DeviceList& d) { secondDevice(d, " 70b3d57ed0000001", "26011BDB"); },
-                  Failure{2706, {2, "70b3d57ed0000001", 1}}},
+                  Failure{msg::DuplicateDeviceEUI, {2, "70b3d57ed0000001", 1}}},
         CheckCase{"SameAddressByPersonalization",
                   [](DeviceList& d) { secondDevice(d, "70B3D57ED0000002", "26011bda"); },
-                  Failure{2707, {2, "26011bda", 1}}},
+                  Failure{msg::DuplicateDeviceAddress, {2, "26011bda", 1}}},
         CheckCase{"SameAddressOverTheAir",
                   [](DeviceList& d) {
                       otaa(d);
@@ -367,9 +387,9 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt},
         CheckCase{"StartTestPastItsField",
                   [](DeviceList& d) { textTest(d, "1", "a"), up(d).StartTest = "65536"; },
-                  rule11(2708, {65535})},
+                  rule11(msg::StartTestOutOfRange, {65535})},
         CheckCase{"LenTestPastItsField", [](DeviceList& d) { textTest(d, "65536", "a"); },
-                  rule11(2709, {65535})}),
+                  rule11(msg::LenTestOutOfRange, {65535})}),
     test::CaseName{});
 
 } // namespace

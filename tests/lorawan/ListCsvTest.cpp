@@ -1,12 +1,12 @@
 #include "cli/Commands.h"
 #include "lorawan/DeviceCsv.h"
 #include "lorawan/GatewayDocument.h"
-#include "lorawan/ListMessageNumbers.h"
 #include "lorawan/RuleCsv.h"
 #include "support/CaseName.h"
 #include "support/CommandRun.h"
 #include "support/FailureText.h"
 #include "support/TempDir.h"
+#include "text/MessageCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "params/ParGenValidation.h"
 #include "support/CaseName.h"
 #include "support/FailureText.h"
+#include "text/MessageCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,10 @@ struct Row {
     int editorMessage;
 };
 
-constexpr Row Address{&R::LoRaWAN_Server_Address, 2500};
-constexpr Row PortUp{&R::LoRaWAN_Server_Port_Up, 2501};
-constexpr Row PortDown{&R::LoRaWAN_Server_Port_Down, 2502};
-constexpr Row KeepAlive{&R::LoRaWAN_KeepAlive_Interval, 2503};
+constexpr Row Address{&R::LoRaWAN_Server_Address, msg::ServerAddressNotAHost};
+constexpr Row PortUp{&R::LoRaWAN_Server_Port_Up, msg::ServerPortUpOutOfRange};
+constexpr Row PortDown{&R::LoRaWAN_Server_Port_Down, msg::ServerPortDownOutOfRange};
+constexpr Row KeepAlive{&R::LoRaWAN_KeepAlive_Interval, msg::KeepAliveOutOfRange};
 
 struct TextCase {
     const char* name;
@@ -98,7 +99,9 @@ TEST(NetworkServerRules, ServerRowsAreCheckedAfterThePanelsOwnChecksInRowOrder) 
     std::vector<int> order;
     for (const auto& failure : allCheckFailures(record))
         order.push_back(failure.message);
-    EXPECT_EQ(order, (std::vector<int>{1408, 2500, 2502, 2503, 1064}));
+    EXPECT_EQ(order, (std::vector<int>{msg::DiagnosticPositionOutOfRange, msg::ServerAddressNotAHost,
+                                       msg::ServerPortDownOutOfRange, msg::KeepAliveOutOfRange,
+                                       msg::SlaveIdOutOfRange}));
 }
 
 TEST(NetworkServerRules, MessagesSayWhatTheForwarderWouldDo) {

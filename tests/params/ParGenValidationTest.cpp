@@ -1,6 +1,7 @@
 #include "params/ParGenValidation.h"
 
 #include "support/CaseName.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <gtest/gtest.h>
@@ -50,26 +51,35 @@ TEST_P(ParGenByteBox, AcceptsZeroTo255AndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParGenByteBox,
-    ::testing::Values(ByteCase{"PrimaryDns1", &R::Eth_Conn_Primary_DNS1, 1051, &R::Eth_Conn_Enable_DNS},
-                      ByteCase{"PrimaryDns2", &R::Eth_Conn_Primary_DNS2, 1052, &R::Eth_Conn_Enable_DNS},
-                      ByteCase{"PrimaryDns3", &R::Eth_Conn_Primary_DNS3, 1053, &R::Eth_Conn_Enable_DNS},
-                      ByteCase{"PrimaryDns4", &R::Eth_Conn_Primary_DNS4, 1054, &R::Eth_Conn_Enable_DNS},
-                      ByteCase{"SecondaryDns1", &R::Eth_Conn_Secondary_DNS1, 1055, &R::Eth_Conn_Enable_DNS},
-                      ByteCase{"SecondaryDns2", &R::Eth_Conn_Secondary_DNS2, 1056, &R::Eth_Conn_Enable_DNS},
-                      ByteCase{"SecondaryDns3", &R::Eth_Conn_Secondary_DNS3, 1057, &R::Eth_Conn_Enable_DNS},
-                      ByteCase{"SecondaryDns4", &R::Eth_Conn_Secondary_DNS4, 1058, &R::Eth_Conn_Enable_DNS},
-                      ByteCase{"Ip1", &R::Ethernet_IP1, 1142, nullptr},
-                      ByteCase{"Ip2", &R::Ethernet_IP2, 1143, nullptr},
-                      ByteCase{"Ip3", &R::Ethernet_IP3, 1144, nullptr},
-                      ByteCase{"Ip4", &R::Ethernet_IP4, 1145, nullptr},
-                      ByteCase{"Mask1", &R::Ethernet_SM1, 1146, nullptr},
-                      ByteCase{"Mask2", &R::Ethernet_SM2, 1147, nullptr},
-                      ByteCase{"Mask3", &R::Ethernet_SM3, 1148, nullptr},
-                      ByteCase{"Mask4", &R::Ethernet_SM4, 1149, nullptr},
-                      ByteCase{"Gateway1", &R::Ethernet_GAT1, 1150, &R::Ethernet_EN_GAT},
-                      ByteCase{"Gateway2", &R::Ethernet_GAT2, 1151, &R::Ethernet_EN_GAT},
-                      ByteCase{"Gateway3", &R::Ethernet_GAT3, 1152, &R::Ethernet_EN_GAT},
-                      ByteCase{"Gateway4", &R::Ethernet_GAT4, 1153, &R::Ethernet_EN_GAT}),
+    ::testing::Values(ByteCase{"PrimaryDns1", &R::Eth_Conn_Primary_DNS1, msg::PrimaryDns1OutOfRange,
+                               &R::Eth_Conn_Enable_DNS},
+                      ByteCase{"PrimaryDns2", &R::Eth_Conn_Primary_DNS2, msg::PrimaryDns2OutOfRange,
+                               &R::Eth_Conn_Enable_DNS},
+                      ByteCase{"PrimaryDns3", &R::Eth_Conn_Primary_DNS3, msg::PrimaryDns3OutOfRange,
+                               &R::Eth_Conn_Enable_DNS},
+                      ByteCase{"PrimaryDns4", &R::Eth_Conn_Primary_DNS4, msg::PrimaryDns4OutOfRange,
+                               &R::Eth_Conn_Enable_DNS},
+                      ByteCase{"SecondaryDns1", &R::Eth_Conn_Secondary_DNS1, msg::SecondaryDns1OutOfRange,
+                               &R::Eth_Conn_Enable_DNS},
+                      ByteCase{"SecondaryDns2", &R::Eth_Conn_Secondary_DNS2, msg::SecondaryDns2OutOfRange,
+                               &R::Eth_Conn_Enable_DNS},
+                      ByteCase{"SecondaryDns3", &R::Eth_Conn_Secondary_DNS3, msg::SecondaryDns3OutOfRange,
+                               &R::Eth_Conn_Enable_DNS},
+                      ByteCase{"SecondaryDns4", &R::Eth_Conn_Secondary_DNS4, msg::SecondaryDns4OutOfRange,
+                               &R::Eth_Conn_Enable_DNS},
+                      ByteCase{"Ip1", &R::Ethernet_IP1, msg::IpAddress1OutOfRange, nullptr},
+                      ByteCase{"Ip2", &R::Ethernet_IP2, msg::IpAddress2OutOfRange, nullptr},
+                      ByteCase{"Ip3", &R::Ethernet_IP3, msg::IpAddress3OutOfRange, nullptr},
+                      ByteCase{"Ip4", &R::Ethernet_IP4, msg::IpAddress4OutOfRange, nullptr},
+                      ByteCase{"Mask1", &R::Ethernet_SM1, msg::SubnetMask1OutOfRange, nullptr},
+                      ByteCase{"Mask2", &R::Ethernet_SM2, msg::SubnetMask2OutOfRange, nullptr},
+                      ByteCase{"Mask3", &R::Ethernet_SM3, msg::SubnetMask3OutOfRange, nullptr},
+                      ByteCase{"Mask4", &R::Ethernet_SM4, msg::SubnetMask4OutOfRange, nullptr},
+                      ByteCase{"Gateway1", &R::Ethernet_GAT1, msg::GatewayIp1OutOfRange, &R::Ethernet_EN_GAT},
+                      ByteCase{"Gateway2", &R::Ethernet_GAT2, msg::GatewayIp2OutOfRange, &R::Ethernet_EN_GAT},
+                      ByteCase{"Gateway3", &R::Ethernet_GAT3, msg::GatewayIp3OutOfRange, &R::Ethernet_EN_GAT},
+                      ByteCase{"Gateway4", &R::Ethernet_GAT4, msg::GatewayIp4OutOfRange,
+                               &R::Ethernet_EN_GAT}),
     test::CaseName{});
 
 struct RuleCase {
@@ -90,20 +100,23 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParGenRule,
     ::testing::Values(
         RuleCase{"Defaults", [](R&) {}, std::nullopt},
-        RuleCase{"NoBand", [](R& r) { r.LoRaWAN_RF_Band = -1; }, 1396},
-        RuleCase{"NoNetworkType", [](R& r) { r.LoRaWAN_Network_Type = -1; }, 1397},
+        RuleCase{"NoBand", [](R& r) { r.LoRaWAN_RF_Band = -1; }, msg::RfBandEmpty},
+        RuleCase{"NoNetworkType", [](R& r) { r.LoRaWAN_Network_Type = -1; }, msg::NetworkTypeEmpty},
         RuleCase{"DiagnosticAtDataAreaEnd", [](R& r) { r.LoRaWAN_Diagostic_Position = "1536"; },
                  std::nullopt},
-        RuleCase{"DiagnosticBeyondDataArea", [](R& r) { r.LoRaWAN_Diagostic_Position = "1537"; }, 1408},
-        RuleCase{"DiagnosticNegative", [](R& r) { r.LoRaWAN_Diagostic_Position = "-1"; }, 1408},
-        RuleCase{"DiagnosticEmpty", [](R& r) { r.LoRaWAN_Diagostic_Position = ""; }, 1408},
+        RuleCase{"DiagnosticBeyondDataArea", [](R& r) { r.LoRaWAN_Diagostic_Position = "1537"; },
+                 msg::DiagnosticPositionOutOfRange},
+        RuleCase{"DiagnosticNegative", [](R& r) { r.LoRaWAN_Diagostic_Position = "-1"; },
+                 msg::DiagnosticPositionOutOfRange},
+        RuleCase{"DiagnosticEmpty", [](R& r) { r.LoRaWAN_Diagostic_Position = ""; },
+                 msg::DiagnosticPositionOutOfRange},
         RuleCase{"TwoStopBitsNoParity", [](R& r) { r.MODBUS_SLAVE_STOPBITS = 1; }, std::nullopt},
         RuleCase{"TwoStopBitsOddParity",
                  [](R& r) {
                      r.MODBUS_SLAVE_STOPBITS = 1;
                      r.MODBUS_SLAVE_PARITY = 1;
                  },
-                 1063},
+                 msg::TwoStopBitsNeedNoParity},
         RuleCase{"OneStopBitEvenParity", [](R& r) { r.MODBUS_SLAVE_PARITY = 2; }, std::nullopt},
         RuleCase{"NoStopBitsChosenEvenParity",
                  [](R& r) {
@@ -111,16 +124,16 @@ INSTANTIATE_TEST_SUITE_P(
                      r.MODBUS_SLAVE_PARITY = 2;
                  },
                  std::nullopt},
-        RuleCase{"IdDeviceZero", [](R& r) { r.MODBUS_SLAVE_IDDEVICE = "0"; }, 1064},
+        RuleCase{"IdDeviceZero", [](R& r) { r.MODBUS_SLAVE_IDDEVICE = "0"; }, msg::SlaveIdOutOfRange},
         RuleCase{"IdDeviceOne", [](R& r) { r.MODBUS_SLAVE_IDDEVICE = "1"; }, std::nullopt},
         RuleCase{"IdDevice247", [](R& r) { r.MODBUS_SLAVE_IDDEVICE = "247"; }, std::nullopt},
-        RuleCase{"IdDevice248", [](R& r) { r.MODBUS_SLAVE_IDDEVICE = "248"; }, 1064},
+        RuleCase{"IdDevice248", [](R& r) { r.MODBUS_SLAVE_IDDEVICE = "248"; }, msg::SlaveIdOutOfRange},
         RuleCase{"AddressCheckedWithDhcpOn",
                  [](R& r) {
                      r.Eth_Conn_DHCP_Cable = true;
                      r.Ethernet_IP1 = "300";
                  },
-                 1142},
+                 msg::IpAddress1OutOfRange},
         RuleCase{"HiddenFieldsNotChecked",
                  [](R& r) {
                      r.LoRaWAN_DataRate = -1;
@@ -145,11 +158,13 @@ ParGenRecord withManyFailures() {
 }
 
 TEST(Controllo_Dati, FirstFailureInCheckOrderWins) {
-    EXPECT_EQ(firstMessage(withManyFailures()), 1058);
+    EXPECT_EQ(firstMessage(withManyFailures()), msg::SecondaryDns4OutOfRange);
     std::vector<int> order;
     for (const auto& failure : allCheckFailures(withManyFailures()))
         order.push_back(failure.message);
-    EXPECT_EQ(order, (std::vector<int>{1058, 1396, 1063, 1064, 1142, 1153}));
+    EXPECT_EQ(order, (std::vector<int>{msg::SecondaryDns4OutOfRange, msg::RfBandEmpty,
+                                       msg::TwoStopBitsNeedNoParity, msg::SlaveIdOutOfRange,
+                                       msg::IpAddress1OutOfRange, msg::GatewayIp4OutOfRange}));
 }
 
 TEST(Controllo_Dati, MessageReadsAsTheUserSeesIt) {

@@ -5,6 +5,7 @@
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
 #include "support/UserActions.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <gtest/gtest.h>
@@ -148,8 +149,8 @@ TEST_F(ParGenWindow, TextsComeFromTheTableAndFollowAChangeOfLanguage) {
     EXPECT_EQ(edit("E_Ethernet_GAT3")->toolTip(), "Insert Third byte of Default Gateway");
     EXPECT_EQ(list("CB_LoRaWAN_FreqSubBand")->toolTip(), "Select the Frequency Sub-Band og LoRaWAN");
 
-    messages.replace(436, "Passerella");
-    messages.replace(425, "Rete");
+    messages.replace(msg::DefaultGatewayCaption, "Passerella");
+    messages.replace(msg::EthernetPanel, "Rete");
     window->Set_Lang();
     EXPECT_EQ(box("CB_Ethernet_En_GAT")->text(), "Passerella");
     EXPECT_EQ(child<CollapsiblePanel>("CP_Ethernet")->caption(), "4. Rete");

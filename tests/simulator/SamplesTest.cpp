@@ -1,7 +1,7 @@
 #include "simulator/ProjectSamples.h"
 #include "simulator/SimulatedProject.h"
-#include "simulator/SimulatorMessageNumbers.h"
 #include "support/CaseName.h"
+#include "text/MessageCatalogue.h"
 
 #include <gtest/gtest.h>
 

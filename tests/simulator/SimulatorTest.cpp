@@ -4,8 +4,8 @@
 #include "compiler/Banks.h"
 #include "simulator/SimulatedProject.h"
 #include "simulator/SimulationText.h"
-#include "simulator/SimulatorMessageNumbers.h"
 #include "support/CaseName.h"
+#include "text/MessageCatalogue.h"
 
 #include <gtest/gtest.h>
 

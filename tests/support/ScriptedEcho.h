@@ -1,8 +1,8 @@
 #pragma once
 
+#include "text/MessageCatalogue.h"
 #include "update/AddressText.h"
 #include "update/SendPing.h"
-#include "update/UpdateMessages.h"
 
 #include <algorithm>
 #include <future>

@@ -1,9 +1,9 @@
 #include "text/LanguageList.h"
 
-#include "common/MessageNumbers.h"
 #include "support/CaseName.h"
 #include "support/SpecialFiles.h"
 #include "support/TempDir.h"
+#include "text/MessageCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "update/AddressText.h"
 
 #include "support/CaseName.h"
-#include "update/UpdateMessages.h"
+#include "text/MessageCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "cli/Commands.h"
 #include "support/CaseName.h"
-#include "update/UpdateMessages.h"
+#include "text/MessageCatalogue.h"
 
 #include <gtest/gtest.h>
 

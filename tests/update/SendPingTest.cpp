@@ -2,7 +2,7 @@
 
 #include "support/CaseName.h"
 #include "support/ScriptedEcho.h"
-#include "update/UpdateMessages.h"
+#include "text/MessageCatalogue.h"
 
 #include <gtest/gtest.h>
 

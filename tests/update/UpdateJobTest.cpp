@@ -1,8 +1,6 @@
 #include "update/UpdateJob.h"
 
 #include "cli/Commands.h"
-#include "common/ReliabilityMessages.h"
-#include "common/SafetyMessages.h"
 #include "common/Workspace.h"
 #include "support/CaseName.h"
 #include "support/CommandRun.h"
@@ -10,7 +8,7 @@
 #include "support/NativePath.h"
 #include "support/SmallProjectImages.h"
 #include "support/TempDir.h"
-#include "update/UpdateMessages.h"
+#include "text/MessageCatalogue.h"
 #include "update/UpdaterLocation.h"
 
 #include <gtest/gtest.h>

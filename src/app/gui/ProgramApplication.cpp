@@ -1,8 +1,8 @@
 #include "app/gui/ProgramApplication.h"
 
-#include "common/SafetyMessages.h"
 #include "common/gui/FormTexts.h"
 #include "common/gui/MessageBoxes.h"
+#include "text/MessageCatalogue.h"
 
 #include <new>
 

@@ -7,6 +7,7 @@
 #include "common/gui/TitlePanel.h"
 #include "common/gui/WindowLook.h"
 #include "common/gui/WindowTexts.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <QLabel>
@@ -31,12 +32,12 @@ TFNew_Project::TFNew_Project(CreateProject create, const Messages& messages, Mes
     Btn_OK->setAutoDefault(false);
     Btn_Cancel->setAutoDefault(false);
     paintBackground(this);
-    texts_.caption(Label1, 102);
-    texts_.caption(Btn_OK, 103);
-    texts_.caption(Btn_Cancel, 104);
-    texts_.hint(E_New_Proj, 108);
-    texts_.hint(Btn_OK, 109);
-    texts_.hint(Btn_Cancel, 110);
+    texts_.caption(Label1, msg::NewProjectNameCaption);
+    texts_.caption(Btn_OK, msg::NewProjectOK);
+    texts_.caption(Btn_Cancel, msg::NewProjectCancel);
+    texts_.hint(E_New_Proj, msg::NewProjectNameHint);
+    texts_.hint(Btn_OK, msg::NewProjectOKHint);
+    texts_.hint(Btn_Cancel, msg::NewProjectCancelHint);
 
     QBoxLayout* buttons = okCancelRow(Btn_OK, Btn_Cancel);
     auto* layout = new QVBoxLayout(this);
@@ -59,8 +60,8 @@ TFNew_Project::TFNew_Project(CreateProject create, const Messages& messages, Mes
 }
 
 void TFNew_Project::Set_Lang() {
-    setWindowTitle(messageText(messages_, 100));
-    title_->setDescription(messageText(messages_, 101));
+    setWindowTitle(messageText(messages_, msg::NewProjectTitle));
+    title_->setDescription(messageText(messages_, msg::NewProjectDescription));
     texts_.apply(messages_);
 }
 

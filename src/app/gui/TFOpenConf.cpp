@@ -6,6 +6,7 @@
 #include "common/gui/TitlePanel.h"
 #include "common/gui/WindowLook.h"
 #include "common/gui/WindowTexts.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <QLabel>
@@ -26,12 +27,12 @@ TFOpenConf::TFOpenConf(const std::filesystem::path& projectsDir, const std::file
     Btn_OK->setObjectName("Btn_OK");
     Btn_Cancel->setObjectName("Btn_Cancel");
     paintBackground(this);
-    texts_.caption(Label1, 202);
-    texts_.caption(Btn_OK, 203);
-    texts_.caption(Btn_Cancel, 204);
-    texts_.hint(ListBox1, 205);
-    texts_.hint(Btn_OK, 206);
-    texts_.hint(Btn_Cancel, 207);
+    texts_.caption(Label1, msg::OpenProjectListCaption);
+    texts_.caption(Btn_OK, msg::OpenProjectOK);
+    texts_.caption(Btn_Cancel, msg::OpenProjectCancel);
+    texts_.hint(ListBox1, msg::OpenProjectListHint);
+    texts_.hint(Btn_OK, msg::OpenProjectOKHint);
+    texts_.hint(Btn_Cancel, msg::OpenProjectCancelHint);
 
     QBoxLayout* buttons = okCancelRow(Btn_OK, Btn_Cancel);
     auto* body = new QVBoxLayout;
@@ -58,8 +59,8 @@ TFOpenConf::TFOpenConf(const std::filesystem::path& projectsDir, const std::file
 }
 
 void TFOpenConf::Set_Lang() {
-    setWindowTitle(messageText(messages_, 200));
-    title_->setDescription(messageText(messages_, 201));
+    setWindowTitle(messageText(messages_, msg::OpenProjectTitle));
+    title_->setDescription(messageText(messages_, msg::OpenProjectDescription));
     texts_.apply(messages_);
 }
 

@@ -1,7 +1,6 @@
 #include "app/gui/TFSoftOptions.h"
 
 #include "app/MakerWeb.h"
-#include "app/OptionsMessageNumbers.h"
 #include "app/Settings.h"
 #include "app/gui/FittedText.h"
 #include "app/gui/TFVelloranFirmWare.h"
@@ -15,6 +14,7 @@
 #include "common/gui/WindowTexts.h"
 #include "text/LanguageFile.h"
 #include "text/LanguageList.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <QCheckBox>
@@ -86,8 +86,8 @@ TFSoftOptions::TFSoftOptions(Settings& settings, const std::filesystem::path& la
     Btn_OK->setObjectName("Btn_OK");
     Btn_Cancel = new QPushButton(this);
     Btn_Cancel->setObjectName("Btn_Cancel");
-    texts_.caption(Btn_OK, 312);
-    texts_.caption(Btn_Cancel, 313);
+    texts_.caption(Btn_OK, msg::OptionsOK);
+    texts_.caption(Btn_Cancel, msg::OptionsCancel);
     QBoxLayout* buttons = okCancelRow(Btn_OK, Btn_Cancel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 12);
@@ -126,8 +126,8 @@ void TFSoftOptions::layOutLanguageTab() {
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, button] { Btn_PageClick(button); });
     }
-    texts_.caption(Btn_Prev, 307);
-    texts_.caption(Btn_Next, 308);
+    texts_.caption(Btn_Prev, msg::OptionsPrevious);
+    texts_.caption(Btn_Next, msg::OptionsNext);
     for (int k = 0; k < static_cast<int>(slots_.size()); ++k) {
         const bool left = k < 3;
         auto* picture = new SlotLabel(TS_Language, [this, k] { LangClick(k); });
@@ -148,9 +148,9 @@ void TFSoftOptions::layOutConnectionTab() {
     LL_Check_Update = placed<QLabel>(TS_Con_Options, "LL_Check_Update", 16, 112);
     Btn_Check_Update->resize(220, 28);
     Btn_Check_Update->setAutoDefault(false);
-    texts_.caption(CB_En_Con, 309);
-    texts_.caption(CB_Update, 310);
-    texts_.caption(Btn_Check_Update, 311);
+    texts_.caption(CB_En_Con, msg::OptionsEnableInternet);
+    texts_.caption(CB_Update, msg::OptionsCheckUpdateAtStart);
+    texts_.caption(Btn_Check_Update, msg::OptionsCheckUpdate);
     connect(Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_UpdateClick);
     connect(LL_Check_Update, &QLabel::linkActivated, this,
             [this](const QString& link) { openUrl_(QUrl(link)); });
@@ -159,8 +159,8 @@ void TFSoftOptions::layOutConnectionTab() {
 void TFSoftOptions::layOutSettingsTab() {
     CB_Soft_Set_Jump_Table = placed<QCheckBox>(TS_Soft_Settings, "CB_Soft_Set_Jump_Table", 16, 16);
     CB_DoubleClick_Auto_Size = placed<QCheckBox>(TS_Soft_Settings, "CB_DoubleClick_Auto_Size", 16, 42);
-    texts_.caption(CB_Soft_Set_Jump_Table, 320);
-    texts_.caption(CB_DoubleClick_Auto_Size, 321);
+    texts_.caption(CB_Soft_Set_Jump_Table, msg::OptionsEnterJumpsToNextField);
+    texts_.caption(CB_DoubleClick_Auto_Size, msg::OptionsDoubleClickAutoSize);
     L_Updater_Path = placed<QLabel>(TS_Soft_Settings, "L_Updater_Path", 16, 80);
     E_Updater_Path = placed<QLineEdit>(TS_Soft_Settings, "E_Updater_Path", 16, 100);
     E_Updater_Path->resize(LinkWidth, E_Updater_Path->sizeHint().height());
@@ -171,12 +171,12 @@ void TFSoftOptions::layOutSettingsTab() {
 }
 
 void TFSoftOptions::Set_Lang() {
-    setWindowTitle(text(messages_, 300));
+    setWindowTitle(text(messages_, msg::OptionsTitle));
     E_Updater_Path->setPlaceholderText(text(messages_, msg::UpdaterSearchOrder));
-    title_->setDescription(text(messages_, 301));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Language), text(messages_, 302));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), text(messages_, 303));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), text(messages_, 319));
+    title_->setDescription(text(messages_, msg::OptionsDescription));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Language), text(messages_, msg::OptionsLanguageTab));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), text(messages_, msg::OptionsConnectionTab));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), text(messages_, msg::OptionsSettingsTab));
     texts_.apply(messages_);
     for (QWidget* captioned : findChildren<QWidget*>())
         if (qobject_cast<QCheckBox*>(captioned))
@@ -187,10 +187,11 @@ void TFSoftOptions::Set_Lang() {
 }
 
 void TFSoftOptions::showPageLabels() {
-    L_Sel_Lang->setText(text(messages_, 304) + QString::fromStdString(Language_In_Use));
+    L_Sel_Lang->setText(text(messages_, msg::OptionsSelectedLanguage) +
+                        QString::fromStdString(Language_In_Use));
     L_Sel_Lang->adjustSize();
-    L_Page_Lang->setText(text(messages_, 305) + QString::number(Show_Page) + text(messages_, 306) +
-                         QString::number(pageCount()));
+    L_Page_Lang->setText(text(messages_, msg::OptionsPage) + QString::number(Show_Page) +
+                         text(messages_, msg::OptionsPageOf) + QString::number(pageCount()));
     L_Page_Lang->adjustSize();
 }
 
@@ -259,8 +260,10 @@ void TFSoftOptions::LangClick(int slot) {
     if (index >= SL_Languages.size())
         return;
     const std::string chosen = languageName(SL_Languages[index]);
-    const QString question = text(messages_, 316) + QString::fromStdString(Language_In_Use) +
-                             text(messages_, 317) + QString::fromStdString(chosen) + text(messages_, 318);
+    const QString question =
+        text(messages_, msg::OptionsLanguageQuestionStart) + QString::fromStdString(Language_In_Use) +
+        text(messages_, msg::OptionsLanguageQuestionMiddle) + QString::fromStdString(chosen) +
+        text(messages_, msg::OptionsLanguageQuestionEnd);
     if (!boxes_.question(this, question))
         return;
     Language_In_Use = chosen;
@@ -289,11 +292,11 @@ void TFSoftOptions::showUpdateAnswer() {
         showFitted(LL_Check_Update, text(messages_, msg::VersionCheckRunning), LinkWidth);
         break;
     case UpdateAnswer::Newer:
-        showFittedLink(LL_Check_Update, text(messages_, 314), VersionCheck::makerPage(DownloadPagePath),
-                       LinkWidth);
+        showFittedLink(LL_Check_Update, text(messages_, msg::OptionsNewVersionLink),
+                       VersionCheck::makerPage(DownloadPagePath), LinkWidth);
         break;
     case UpdateAnswer::NotNewer:
-        showFitted(LL_Check_Update, text(messages_, 315), LinkWidth);
+        showFitted(LL_Check_Update, text(messages_, msg::OptionsNoUpdate), LinkWidth);
         break;
     case UpdateAnswer::Unanswered:
         showFitted(LL_Check_Update, text(messages_, msg::VersionCheckUnanswered), LinkWidth);

@@ -21,6 +21,7 @@
 #include "compiler/Banks.h"
 #include "text/LanguageFile.h"
 #include "text/LanguageList.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 #include "update/gui/TFBoot.h"
 
@@ -103,25 +104,27 @@ struct TFVelloranFirmWare::Layout {
     static constexpr LabelPlacement labels[] = {
         VELLORAN_LABEL(L_SW_Code, 16, 8, false, NoEntry, 0),
         VELLORAN_LABEL(L_SW_Desc, 16, 42, true, NoEntry, 496),
-        VELLORAN_LABEL(L_Begin, 16, 84, true, 0, 60),
+        VELLORAN_LABEL(L_Begin, 16, 84, true, msg::MainBegin, 60),
         VELLORAN_LABEL(L_Name_Conf, 87, 75, false, NoEntry, 338),
         VELLORAN_LABEL(L_Name_Conf_L2, 87, 88, false, NoEntry, 338),
         VELLORAN_LABEL(LL_Update, 208, 19, false, NoEntry, 294),
-        VELLORAN_LABEL(L_Step_1, 16, 128, true, 1, 60),
-        VELLORAN_LABEL(L_Step_2, 16, 172, true, 2, 60),
-        VELLORAN_LABEL(L_Step_3, 16, 216, true, 3, 60),
-        VELLORAN_LABEL(L_Step_4, 16, 260, true, 4, 60),
+        VELLORAN_LABEL(L_Step_1, 16, 128, true, msg::MainStep1, 60),
+        VELLORAN_LABEL(L_Step_2, 16, 172, true, msg::MainStep2, 60),
+        VELLORAN_LABEL(L_Step_3, 16, 216, true, msg::MainStep3, 60),
+        VELLORAN_LABEL(L_Step_4, 16, 260, true, msg::MainStep4, 60),
         VELLORAN_LABEL(L_Zembra, 565, 260, true, NoEntry, 0),
     };
     static constexpr ButtonPlacement buttons[] = {
-        VELLORAN_BUTTON(Btn_New, 80, 112, 15, 22),       VELLORAN_BUTTON(Btn_Open, 258, 112, 16, 23),
-        VELLORAN_BUTTON(Btn_Prm_Gen, 80, 156, 20, 24),   VELLORAN_BUTTON(Btn_LoRaWAN_Access, 80, 200, 21, 25),
-        VELLORAN_BUTTON(Btn_CreateBin, 80, 244, 17, 26),
+        VELLORAN_BUTTON(Btn_New, 80, 112, msg::MainNewConfiguration, msg::MainNewConfigurationHint),
+        VELLORAN_BUTTON(Btn_Open, 258, 112, msg::MainOpenConfiguration, msg::MainOpenConfigurationHint),
+        VELLORAN_BUTTON(Btn_Prm_Gen, 80, 156, msg::MainSetCommunication, msg::MainSetCommunicationHint),
+        VELLORAN_BUTTON(Btn_LoRaWAN_Access, 80, 200, msg::MainLoRaWANAccess, msg::MainLoRaWANAccessHint),
+        VELLORAN_BUTTON(Btn_CreateBin, 80, 244, msg::MainUpdateDevice, msg::MainUpdateDeviceHint),
     };
     static constexpr PictureButtonPlacement pictures[] = {
-        {&TFVelloranFirmWare::Btn_Info, "Btn_Info", 516, Picture::Information, 12},
-        {&TFVelloranFirmWare::Btn_Opz, "Btn_Opz", 574, Picture::Options, 13},
-        {&TFVelloranFirmWare::Btn_Close, "Btn_Close", 632, Picture::Close, 14},
+        {&TFVelloranFirmWare::Btn_Info, "Btn_Info", 516, Picture::Information, msg::MainInformation},
+        {&TFVelloranFirmWare::Btn_Opz, "Btn_Opz", 574, Picture::Options, msg::MainOptions},
+        {&TFVelloranFirmWare::Btn_Close, "Btn_Close", 632, Picture::Close, msg::MainCloseConfigurator},
     };
 
     static int widthOf(QLabel* TFVelloranFirmWare::*label) {
@@ -248,17 +251,20 @@ void TFVelloranFirmWare::Set_Lang() {
                    messageText(messages_, placement.hintEntry), CaptionPadding);
     for (const auto& placement : Layout::pictures)
         (this->*placement.member)->setToolTip(messageText(messages_, placement.hintEntry));
-    showFittedLink(LL_Update, messageText(messages_, 19), VersionCheck::makerPage(DownloadPagePath),
+    showFittedLink(LL_Update, messageText(messages_, msg::MainNewVersionLink),
+                   VersionCheck::makerPage(DownloadPagePath),
                    Layout::widthOf(&TFVelloranFirmWare::LL_Update));
     showConfigurationLabels();
 }
 
 void TFVelloranFirmWare::showConfigurationLabels() {
     const bool open = state_.projectOpen();
-    showFitted(L_Name_Conf, messageText(messages_, open ? 11 : 9),
+    showFitted(L_Name_Conf,
+               messageText(messages_, open ? msg::MainOpenedConfiguration : msg::MainNoConfigurationOpened),
                Layout::widthOf(&TFVelloranFirmWare::L_Name_Conf));
     showFitted(L_Name_Conf_L2,
-               open ? QString::fromStdString(state_.settings.Project_Name) : messageText(messages_, 10),
+               open ? QString::fromStdString(state_.settings.Project_Name)
+                    : messageText(messages_, msg::MainUseStep1),
                Layout::widthOf(&TFVelloranFirmWare::L_Name_Conf_L2));
 }
 
@@ -279,7 +285,7 @@ void TFVelloranFirmWare::Btn_Click(QAbstractButton* button) {
     if (button == Btn_Opz)
         return Btn_OpzClick();
     if (!state_.projectOpen()) {
-        boxes_.error(this, QString::fromStdString(messages_[18]));
+        boxes_.error(this, QString::fromStdString(messages_[msg::MainProjectNotValid]));
         return;
     }
     if (button == Btn_Prm_Gen && windows_.parGen)

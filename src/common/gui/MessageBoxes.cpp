@@ -1,9 +1,8 @@
 #include "common/gui/MessageBoxes.h"
 
-#include "common/SafetyMessages.h"
 #include "common/gui/FormRows.h"
 #include "common/gui/FormTexts.h"
-#include "common/gui/WindowMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 
 #include <QApplication>
 #include <QDialog>

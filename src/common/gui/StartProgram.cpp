@@ -1,6 +1,6 @@
 #include "common/gui/StartProgram.h"
 
-#include "common/MessageNumbers.h"
+#include "text/MessageCatalogue.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

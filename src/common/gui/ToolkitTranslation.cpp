@@ -1,8 +1,8 @@
 #include "common/gui/ToolkitTranslation.h"
 
 #include "common/gui/FormTexts.h"
-#include "common/gui/WindowMessageNumbers.h"
 #include "common/gui/WindowTexts.h"
+#include "text/MessageCatalogue.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

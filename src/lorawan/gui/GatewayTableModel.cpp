@@ -1,6 +1,6 @@
 #include "lorawan/gui/GatewayTableModel.h"
 
-#include "common/gui/WindowMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <QColor>

@@ -8,7 +8,7 @@
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/WindowTexts.h"
 #include "compiler/RegisterList.h"
-#include "lorawan/ListMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <QHBoxLayout>

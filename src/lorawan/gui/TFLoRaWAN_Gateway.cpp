@@ -2,7 +2,6 @@
 
 #include "common/AtomicFile.h"
 #include "common/Defaults.h"
-#include "common/MessageNumbers.h"
 #include "common/Utf.h"
 #include "common/XmlFile.h"
 #include "common/gui/FileDialogs.h"
@@ -10,18 +9,16 @@
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"
 #include "common/gui/WindowLook.h"
-#include "common/gui/WindowMessageNumbers.h"
 #include "common/gui/WindowTexts.h"
 #include "compiler/BankCompiler.h"
 #include "compiler/DataAreaMap.h"
 #include "lorawan/DeviceCsv.h"
-#include "lorawan/GatewayMessageNumbers.h"
-#include "lorawan/ListMessageNumbers.h"
 #include "lorawan/RuleCsv.h"
 #include "lorawan/gui/GatewayTableModel.h"
 #include "lorawan/gui/GatewayTableView.h"
 #include "lorawan/gui/TFData_Area_Map.h"
 #include "lorawan/gui/TFTry_Uplink.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <QApplication>
@@ -52,7 +49,6 @@ constexpr int ButtonPanelHeight = 40;
 constexpr int ButtonWidth = 110;
 constexpr int ButtonHeight = 28;
 constexpr int RowHeight = 20;
-constexpr int CancelQuestion = 1336;
 
 QString text(const Messages& messages, const Failure& failure) {
     return QString::fromStdString(messages.format(failure));
@@ -95,12 +91,12 @@ struct RowButton {
 };
 
 constexpr std::array<RowButton, 6> Buttons = {{
-    {"Btn_OK", 5402, 5408},
-    {"Btn_Cancel", 5403, 5409},
-    {"Btn_DelRow", 5404, 5410},
-    {"Btn_InsRow", 5405, 5411},
-    {"Btn_CopyRow", 5406, 5412},
-    {"Btn_PasteRow", 5407, 5413},
+    {"Btn_OK", msg::GatewayOK, msg::GatewayOKHint},
+    {"Btn_Cancel", msg::GatewayCancel, msg::GatewayCancelHint},
+    {"Btn_DelRow", msg::GatewayDeleteRow, msg::GatewayDeleteRowHint},
+    {"Btn_InsRow", msg::GatewayInsertRow, msg::GatewayInsertRowHint},
+    {"Btn_CopyRow", msg::GatewayCopyRow, msg::GatewayCopyRowHint},
+    {"Btn_PasteRow", msg::GatewayPasteRow, msg::GatewayPasteRowHint},
 }};
 
 struct ListMenuItem {
@@ -188,7 +184,7 @@ QWidget* TFLoRaWAN_Gateway::buildDevicePanel() {
     auto* layout = new QVBoxLayout(devicePanel_);
     layout->setContentsMargins(4, 2, 4, 2);
     auto* label = named<QLabel>("LLoRaWAN_Device_List_Title");
-    texts_.caption(label, 5414);
+    texts_.caption(label, msg::DevicesListCaption);
     layout->addWidget(label);
     GatewayTableView* devices = buildTable(DeviceGrid, "ASG_LoRaWAN_Device_List");
     connect(devices->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -202,7 +198,7 @@ QWidget* TFLoRaWAN_Gateway::buildRulesPanel() {
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(4, 2, 4, 2);
     auto* label = named<QLabel>("LLoRaWAN_Rules_List_Title");
-    texts_.caption(label, 5415);
+    texts_.caption(label, msg::DeviceRulesListCaption);
     layout->addWidget(label);
     tabs_ = named<QTabWidget>("PC_LoRaWAN_Device_Rules_List");
     const std::array<std::pair<const char*, const char*>, 2> sheets = {
@@ -296,12 +292,12 @@ QWidget* TFLoRaWAN_Gateway::buildButtons() {
 }
 
 void TFLoRaWAN_Gateway::Set_Lang() {
-    setWindowTitle(messageText(messages_, 5400));
-    title_->setDescription(messageText(messages_, 5401));
+    setWindowTitle(messageText(messages_, msg::GatewayTitle));
+    title_->setDescription(messageText(messages_, msg::GatewayDescription));
     texts_.apply(messages_);
     // the first sheet is always titled "Uplink Rules", whichever table it holds
-    tabs_->setTabText(0, messageText(messages_, 5416));
-    tabs_->setTabText(1, messageText(messages_, 5417));
+    tabs_->setTabText(0, messageText(messages_, msg::UplinkRulesTab));
+    tabs_->setTabText(1, messageText(messages_, msg::DownlinkRulesTab));
     for (auto* model : models_)
         emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
     for (auto* view : views_)
@@ -545,7 +541,7 @@ std::vector<Failure> TFLoRaWAN_Gateway::warningsBeforeSaving(const DeviceList& r
     const auto document = parseXmlText(gatewayDocumentText(records));
     if (!document)
         return {};
-    return compiler::BankCompiler(state_.run.Project_Dir).warnings({nullptr, document.get()}).gatewayRules;
+    return compiler::BankCompiler(values_.projectDir).warnings({nullptr, document.get()}).gatewayRules;
 }
 
 // Saved, but the converter could not take it: the installer learns it now, not at the update. The
@@ -561,7 +557,7 @@ void TFLoRaWAN_Gateway::warnIfTooLarge() {
 }
 
 void TFLoRaWAN_Gateway::reject() {
-    if (editor_.changed() && !boxes_.question(this, messageText(messages_, CancelQuestion)))
+    if (editor_.changed() && !boxes_.question(this, messageText(messages_, msg::ExitWithoutSavingQuestion)))
         return;
     QDialog::reject();
 }

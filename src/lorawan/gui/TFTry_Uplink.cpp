@@ -8,7 +8,7 @@
 #include "lorawan/GatewayDocument.h"
 #include "simulator/SimulatedProject.h"
 #include "simulator/SimulationText.h"
-#include "simulator/SimulatorMessageNumbers.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <QComboBox>

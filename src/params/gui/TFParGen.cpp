@@ -1,9 +1,7 @@
 #include "params/gui/TFParGen.h"
 
 #include "common/Defaults.h"
-#include "common/MessageNumbers.h"
 #include "common/ProjectLock.h"
-#include "common/SafetyMessages.h"
 #include "common/Utf.h"
 #include "common/gui/FormRows.h"
 #include "common/gui/MessageBoxes.h"
@@ -11,12 +9,12 @@
 #include "common/gui/WindowLook.h"
 #include "common/gui/WindowTexts.h"
 #include "compiler/BankCompiler.h"
-#include "params/NetworkServerMessages.h"
 #include "params/ParGenDocument.h"
 #include "params/ParGenElements.h"
 #include "params/ParGenValidation.h"
 #include "params/gui/CollapsiblePanel.h"
 #include "params/gui/HexKeyFilter.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <QCheckBox>
@@ -105,8 +103,8 @@ void TFParGen::FormCreate() {
 }
 
 void TFParGen::Set_Lang() {
-    setWindowTitle(messageText(messages_, 400));
-    title_->setDescription(messageText(messages_, 401));
+    setWindowTitle(messageText(messages_, msg::CommunicationTitle));
+    title_->setDescription(messageText(messages_, msg::CommunicationDescription));
     texts_.apply(messages_);
 }
 
@@ -117,10 +115,10 @@ void TFParGen::Order_TAB_Panels() {
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(2);
     panelGroup_->setWidget(column);
-    buildEthernetConnection(addPanel("CP_Ethernet_Connection", 1, 406));
-    buildLoRaWAN(addPanel("CP_LoRaWAN", 2, 1337));
-    buildModbusSlave(addPanel("CP_Modbus_Slave", 3, 468));
-    buildEthernet(addPanel("CP_Ethernet", 4, 425));
+    buildEthernetConnection(addPanel("CP_Ethernet_Connection", 1, msg::EthernetConnectionPanel));
+    buildLoRaWAN(addPanel("CP_LoRaWAN", 2, msg::LoRaWANPanel));
+    buildModbusSlave(addPanel("CP_Modbus_Slave", 3, msg::ModbusSlavePanel));
+    buildEthernet(addPanel("CP_Ethernet", 4, msg::EthernetPanel));
     columnLayout->addStretch(1);
 }
 
@@ -132,29 +130,38 @@ CollapsiblePanel* TFParGen::addPanel(const char* name, int number, int captionMe
 }
 
 void TFParGen::buildEthernetConnection(CollapsiblePanel* panel) {
-    auto* name = rows_.addEditRow(panel->rows(), "L_EthConn_Device_Name", 407, "E_EthConn_Device_Name", 408);
+    auto* name = rows_.addEditRow(panel->rows(), "L_EthConn_Device_Name", msg::DeviceNameCaption,
+                                  "E_EthConn_Device_Name", msg::DeviceNameHint);
     limitTyping(name, static_cast<int>(DeviceNameCharacters));
     firstField_ = name;
-    dhcpCable_ = rows_.addCheckRow(panel->rows(), "CB_EthConn_En_DHCP_Cable", 409, 410);
-    dhcpWiFi_ = rows_.addCheckRow(panel->rows(), "CB_EthConn_En_DHCP_WiFi", 411, 412);
-    rows_.addCheckRow(panel->rows(), "CB_EthConn_Enable_DNS", 413, 414);
-    const auto primary =
-        addAddressRow(panel, named<QLabel>("L_EthConn_Primary_DNS"), 415, "E_EthConn_Pri_DNS_IP", 416);
+    dhcpCable_ = rows_.addCheckRow(panel->rows(), "CB_EthConn_En_DHCP_Cable", msg::DhcpCableCaption,
+                                   msg::DhcpCableHint);
+    dhcpWiFi_ =
+        rows_.addCheckRow(panel->rows(), "CB_EthConn_En_DHCP_WiFi", msg::DhcpWiFiCaption, msg::DhcpWiFiHint);
+    rows_.addCheckRow(panel->rows(), "CB_EthConn_Enable_DNS", msg::EnableDnsCaption, msg::EnableDnsHint);
+    const auto primary = addAddressRow(panel, named<QLabel>("L_EthConn_Primary_DNS"), msg::PrimaryDnsCaption,
+                                       "E_EthConn_Pri_DNS_IP", msg::PrimaryDnsHintFirst);
     const auto secondary =
-        addAddressRow(panel, named<QLabel>("L_EthConn_Secondary_DNS"), 420, "E_EthConn_Sec_DNS_IP", 421);
+        addAddressRow(panel, named<QLabel>("L_EthConn_Secondary_DNS"), msg::SecondaryDnsCaption,
+                      "E_EthConn_Sec_DNS_IP", msg::SecondaryDnsHintFirst);
     chainPointKey(primary, secondary[0]);
     chainPointKey(secondary, nullptr);
 }
 
 void TFParGen::buildLoRaWAN(CollapsiblePanel* panel) {
-    rows_.addListRow(panel->rows(), "L_LoRaWAN_RF_Band", 1338, "CB_LoRaWAN_RF_Band", 1369);
+    rows_.addListRow(panel->rows(), "L_LoRaWAN_RF_Band", msg::RfBandCaption, "CB_LoRaWAN_RF_Band",
+                     msg::RfBandHint);
     buildServerRows(panel);
-    rows_.addListRow(panel->rows(), "L_LoRaWAN_Network_Type", 1374, "CB_LoRaWAN_Network_Type", 1375);
-    rows_.addEditRow(panel->rows(), "L_LoRaWAN_Diag_Pos", 1406, "E_LoRaWAN_Diag_Pos", 1407);
-    rows_.addListRow(panel->rows(), "L_LoRaWAN_RX2_Datarate", 1409, "CB_LoRaWAN_RX2_Datarate", 1410);
-    subBandRow_ =
-        rows_.addListRow(panel->rows(), "L_LoRaWAN_FreqSubBand", 1411, "CB_LoRaWAN_FreqSubBand", 1412)
-            ->parentWidget();
+    rows_.addListRow(panel->rows(), "L_LoRaWAN_Network_Type", msg::NetworkTypeCaption,
+                     "CB_LoRaWAN_Network_Type", msg::NetworkTypeHint);
+    rows_.addEditRow(panel->rows(), "L_LoRaWAN_Diag_Pos", msg::DiagnosticPositionCaption,
+                     "E_LoRaWAN_Diag_Pos", msg::DiagnosticPositionHint);
+    rows_.addListRow(panel->rows(), "L_LoRaWAN_RX2_Datarate", msg::Rx2DatarateCaption,
+                     "CB_LoRaWAN_RX2_Datarate", msg::Rx2DatarateHint);
+    subBandRow_ = rows_
+                      .addListRow(panel->rows(), "L_LoRaWAN_FreqSubBand", msg::SubBandCaption,
+                                  "CB_LoRaWAN_FreqSubBand", msg::SubBandHint)
+                      ->parentWidget();
     buildHiddenKeyBoxes(panel->content());
 }
 
@@ -194,20 +201,28 @@ void TFParGen::buildHiddenKeyBoxes(QWidget* panel) {
 }
 
 void TFParGen::buildModbusSlave(CollapsiblePanel* panel) {
-    rows_.addListRow(panel->rows(), "L_ModbusSlave_Serial", 469, "CB_ModbusSlave_Serial", 470);
-    rows_.addListRow(panel->rows(), "L_ModbusSlave_Baudrate", 471, "CB_ModbusSlave_Baudrate", 472);
-    rows_.addListRow(panel->rows(), "L_ModbusSlave_Parity", 473, "CB_ModbusSlave_Parity", 474);
-    rows_.addListRow(panel->rows(), "L_ModbusSlave_StopBits", 475, "CB_ModbusSlave_StopBits", 476);
-    rows_.addEditRow(panel->rows(), "L_ModbusSlave_IDDevice", 477, "E_ModbusSlave_IDDevice", 478);
-    rows_.addCheckRow(panel->rows(), "CB_ModbusSlave_ReadInput", 479, 480);
+    rows_.addListRow(panel->rows(), "L_ModbusSlave_Serial", msg::SerialCaption, "CB_ModbusSlave_Serial",
+                     msg::SerialHint);
+    rows_.addListRow(panel->rows(), "L_ModbusSlave_Baudrate", msg::BaudrateCaption, "CB_ModbusSlave_Baudrate",
+                     msg::BaudrateHint);
+    rows_.addListRow(panel->rows(), "L_ModbusSlave_Parity", msg::ParityCaption, "CB_ModbusSlave_Parity",
+                     msg::ParityHint);
+    rows_.addListRow(panel->rows(), "L_ModbusSlave_StopBits", msg::StopBitsCaption, "CB_ModbusSlave_StopBits",
+                     msg::StopBitsHint);
+    rows_.addEditRow(panel->rows(), "L_ModbusSlave_IDDevice", msg::SlaveIdCaption, "E_ModbusSlave_IDDevice",
+                     msg::SlaveIdHint);
+    rows_.addCheckRow(panel->rows(), "CB_ModbusSlave_ReadInput", msg::ReadInputCaption, msg::ReadInputHint);
 }
 
 void TFParGen::buildEthernet(CollapsiblePanel* panel) {
-    const auto ip = addAddressRow(panel, named<QLabel>("L_Ethernet_IP"), 426, "E_Ethernet_IP", 427);
-    const auto mask = addAddressRow(panel, named<QLabel>("L_Ethernet_SM"), 431, "E_Ethernet_SM", 432);
+    const auto ip = addAddressRow(panel, named<QLabel>("L_Ethernet_IP"), msg::IpAddressCaption,
+                                  "E_Ethernet_IP", msg::IpAddressHintFirst);
+    const auto mask = addAddressRow(panel, named<QLabel>("L_Ethernet_SM"), msg::SubnetMaskCaption,
+                                    "E_Ethernet_SM", msg::SubnetMaskHintFirst);
     gatewayBox_ = named<QCheckBox>("CB_Ethernet_En_GAT");
-    texts_.hint(gatewayBox_, 437);
-    const auto gateway = addAddressRow(panel, gatewayBox_, 436, "E_Ethernet_GAT", 438);
+    texts_.hint(gatewayBox_, msg::DefaultGatewayHint);
+    const auto gateway = addAddressRow(panel, gatewayBox_, msg::DefaultGatewayCaption, "E_Ethernet_GAT",
+                                       msg::DefaultGatewayByteHintFirst);
     chainPointKey(ip, mask[0]);
     chainPointKey(mask, gateway[0]);
     chainPointKey(gateway, nullptr);
@@ -256,10 +271,10 @@ QWidget* TFParGen::buildButtons() {
         button->setAutoDefault(false); // Enter in a box must not confirm the window
         layout->addWidget(button);
     }
-    texts_.caption(ok, 402);
-    texts_.hint(ok, 404);
-    texts_.caption(cancel, 403);
-    texts_.hint(cancel, 405);
+    texts_.caption(ok, msg::CommunicationOK);
+    texts_.hint(ok, msg::CommunicationOKHint);
+    texts_.caption(cancel, msg::CommunicationCancel);
+    texts_.hint(cancel, msg::CommunicationCancelHint);
     connect(ok, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
     connect(cancel, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);
     return panel;
@@ -433,7 +448,7 @@ bool TFParGen::saveRecord() {
 
 // Closing by the title bar goes straight to reject(): no question, nothing saved.
 void TFParGen::Btn_CancelClick() {
-    if (!changed_ || boxes_.question(this, messageText(messages_, 1336)))
+    if (!changed_ || boxes_.question(this, messageText(messages_, msg::ExitWithoutSavingQuestion)))
         reject();
 }
 

@@ -8,8 +8,8 @@
 #include "common/gui/TitlePanel.h"
 #include "common/gui/WindowLook.h"
 #include "common/gui/WindowTexts.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
-#include "update/UpdateMessages.h"
 #include "update/UpdaterLocation.h"
 
 #include <QCheckBox>
@@ -37,8 +37,8 @@ constexpr int OptionsHeight = 86;
 constexpr int ButtonsHeight = 44;
 
 constexpr std::array<const char*, 4> kAddressBoxes = {"E_IP1", "E_IP2", "E_IP3", "E_IP4"};
-constexpr int FirstAddressHint = 1621; // one entry per box
-constexpr int kOptionItems[] = {1615, 1616, 1617};
+constexpr int kOptionItems[] = {msg::UpdateFirmwareAndConfiguration, msg::UpdateFirmware,
+                                msg::UpdateConfiguration};
 
 QHBoxLayout* panelRow(QWidget* panel, int height) {
     panel->setFixedHeight(height);
@@ -92,12 +92,12 @@ QWidget* TFBoot::buildAddressPanel() {
         E_IP[i]->setText(QStringLiteral("0"));
         E_IP[i]->setFixedWidth(48);
         E_IP[i]->installEventFilter(this);
-        texts_.hint(E_IP[i], FirstAddressHint + static_cast<int>(i));
+        texts_.hint(E_IP[i], msg::UpdateAddressHintFirst + static_cast<int>(i)); // one entry per box
         row->addWidget(E_IP[i]);
     }
     row->addStretch(1);
     L_IP_Address = named<QLabel>("L_IP_Address", panel);
-    texts_.caption(L_IP_Address, 1606);
+    texts_.caption(L_IP_Address, msg::UpdateAddressCaption);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(16, 4, 16, 4);
     layout->addWidget(L_IP_Address);
@@ -109,14 +109,14 @@ QWidget* TFBoot::buildOptionsPanel() {
     auto* panel = named<QWidget>("P_Options", this);
     auto* row = panelRow(panel, OptionsHeight);
     L_Update_Option = named<QLabel>("L_Update_Option", panel);
-    texts_.caption(L_Update_Option, 1614);
+    texts_.caption(L_Update_Option, msg::UpdateOptionsCaption);
     CB_Update_Options = named<QComboBox>("CB_Update_Options", panel);
     CB_Update_Options->setFixedWidth(240);
-    texts_.hint(CB_Update_Options, 1632);
+    texts_.hint(CB_Update_Options, msg::UpdateOptionsHint);
     CB_Update_Option_Read_Back = named<QCheckBox>("CB_Update_Option_Read_Back", panel);
     CB_Update_Option_Read_Back->setChecked(true);
-    texts_.caption(CB_Update_Option_Read_Back, 1618);
-    texts_.hint(CB_Update_Option_Read_Back, 1633);
+    texts_.caption(CB_Update_Option_Read_Back, msg::UpdateReadBackCaption);
+    texts_.hint(CB_Update_Option_Read_Back, msg::UpdateReadBackHint);
     row->addWidget(CB_Update_Options);
     row->addStretch(1);
     auto* layout = new QVBoxLayout(panel);
@@ -141,10 +141,10 @@ QWidget* TFBoot::buildButtonPanel() {
         button->setAutoDefault(false); // Enter in an address box starts nothing
         row->addWidget(button);
     }
-    texts_.caption(Btn_Cancel, 1619);
-    texts_.hint(Btn_Cancel, 1634);
-    texts_.caption(Btn_Update, 1620);
-    texts_.hint(Btn_Update, 1635);
+    texts_.caption(Btn_Cancel, msg::UpdateCancel);
+    texts_.hint(Btn_Cancel, msg::UpdateCancelHint);
+    texts_.caption(Btn_Update, msg::UpdateExecute);
+    texts_.hint(Btn_Update, msg::UpdateExecuteHint);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
     panel->setLayout(row);
@@ -152,8 +152,8 @@ QWidget* TFBoot::buildButtonPanel() {
 }
 
 void TFBoot::Set_Lang() {
-    setWindowTitle(messageText(messages_, 1602));
-    P_Title->setDescription(messageText(messages_, 1603));
+    setWindowTitle(messageText(messages_, msg::UpdateTitle));
+    P_Title->setDescription(messageText(messages_, msg::UpdateDescription));
     texts_.apply(messages_);
     CB_Update_Options->clear();
     for (int item : kOptionItems)
