@@ -1,8 +1,9 @@
 #include "common/XmlFile.h"
 
-#include "common/AtomicFile.h"
+#include "common/FileReading.h"
 #include "common/MessageNumbers.h"
 #include "common/ReliabilityMessages.h"
+#include "common/SingleFileSave.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,9 @@
 #include "lorawan/gui/TFLoRaWAN_Gateway.h"
 
-#include "common/AtomicFile.h"
+#include "common/FileReading.h"
 #include "common/MessageNumbers.h"
 #include "common/ProgramState.h"
+#include "common/SingleFileSave.h"
 #include "common/Utf.h"
 #include "common/gui/FileDialogs.h"
 #include "common/gui/FormRows.h"
