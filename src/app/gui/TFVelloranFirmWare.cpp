@@ -62,6 +62,7 @@ struct ButtonSpec {
     const char* name;
     int x, y;
     int captionEntry, hintEntry;
+    void (TFVelloranFirmWare::*onClick)();
 };
 
 struct PictureButtonSpec {
@@ -70,6 +71,7 @@ struct PictureButtonSpec {
     int x;
     Picture picture;
     int hintEntry;
+    void (TFVelloranFirmWare::*onClick)();
 };
 
 QFont boldFont(QFont font) {
@@ -92,8 +94,8 @@ QFrame* outline(QWidget* parent, const QRect& geometry, const char* style) {
 // rectangle, the description stays left of the picture buttons.
 #define VELLORAN_LABEL(field, x, y, bold, entry, width)                                                      \
     { &TFVelloranFirmWare::field, #field, x, y, bold, entry, width }
-#define VELLORAN_BUTTON(field, x, y, caption, hint)                                                          \
-    { &TFVelloranFirmWare::field, #field, x, y, caption, hint }
+#define VELLORAN_BUTTON(field, x, y, caption, hint, onClick)                                                 \
+    { &TFVelloranFirmWare::field, #field, x, y, caption, hint, &TFVelloranFirmWare::onClick }
 
 struct TFVelloranFirmWare::Layout {
     static constexpr LabelSpec labels[] = {
@@ -110,14 +112,19 @@ struct TFVelloranFirmWare::Layout {
         VELLORAN_LABEL(L_Zembra, 565, 260, true, NoEntry, 0),
     };
     static constexpr ButtonSpec buttons[] = {
-        VELLORAN_BUTTON(Btn_New, 80, 112, 15, 22),       VELLORAN_BUTTON(Btn_Open, 258, 112, 16, 23),
-        VELLORAN_BUTTON(Btn_Prm_Gen, 80, 156, 20, 24),   VELLORAN_BUTTON(Btn_LoRaWAN_Access, 80, 200, 21, 25),
-        VELLORAN_BUTTON(Btn_CreateBin, 80, 244, 17, 26),
+        VELLORAN_BUTTON(Btn_New, 80, 112, 15, 22, Create_New_Project),
+        VELLORAN_BUTTON(Btn_Open, 258, 112, 16, 23, Open_Project),
+        VELLORAN_BUTTON(Btn_Prm_Gen, 80, 156, 20, 24, showParameters),
+        VELLORAN_BUTTON(Btn_LoRaWAN_Access, 80, 200, 21, 25, showGatewayRules),
+        VELLORAN_BUTTON(Btn_CreateBin, 80, 244, 17, 26, updateOpenProject),
     };
     static constexpr PictureButtonSpec pictures[] = {
-        {&TFVelloranFirmWare::Btn_Info, "Btn_Info", 516, Picture::Information, 12},
-        {&TFVelloranFirmWare::Btn_Opz, "Btn_Opz", 574, Picture::Options, 13},
-        {&TFVelloranFirmWare::Btn_Close, "Btn_Close", 632, Picture::Close, 14},
+        {&TFVelloranFirmWare::Btn_Info, "Btn_Info", 516, Picture::Information, 12,
+         &TFVelloranFirmWare::showAbout},
+        {&TFVelloranFirmWare::Btn_Opz, "Btn_Opz", 574, Picture::Options, 13,
+         &TFVelloranFirmWare::Btn_OpzClick},
+        {&TFVelloranFirmWare::Btn_Close, "Btn_Close", 632, Picture::Close, 14,
+         &TFVelloranFirmWare::closeWindow},
     };
 
     static int widthOf(QLabel* TFVelloranFirmWare::*label) {
@@ -190,14 +197,14 @@ void TFVelloranFirmWare::layOut() {
         button->setObjectName(spec.name);
         button->setGeometry(spec.x, spec.y, 170, 36);
         button->setStyleSheet("text-align: left; padding-left: 10px;");
-        connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
+        connect(button, &QPushButton::clicked, this, spec.onClick);
         this->*spec.member = button;
     }
     for (const auto& spec : Layout::pictures) {
         auto* button = makePictureButton(spec.picture, this);
         button->setObjectName(spec.name);
         button->setGeometry(spec.x, 8, 50, 50);
-        connect(button, &QToolButton::clicked, this, [this, button] { Btn_Click(button); });
+        connect(button, &QToolButton::clicked, this, spec.onClick);
         this->*spec.member = button;
     }
     L_Zembra->adjustSize();
@@ -258,32 +265,35 @@ void TFVelloranFirmWare::showConfigurationLabels() {
                Layout::widthOf(&TFVelloranFirmWare::L_Name_Conf_L2));
 }
 
-void TFVelloranFirmWare::Btn_Click(QAbstractButton* button) {
-    if (button == Btn_New)
-        return Create_New_Project();
-    if (button == Btn_Open)
-        return Open_Project();
-    if (button == Btn_Close) {
-        close();
-        return;
-    }
-    if (button == Btn_Info) {
-        if (windows_.about)
-            windows_.about->exec();
-        return;
-    }
-    if (button == Btn_Opz)
-        return Btn_OpzClick();
-    if (!state_.projectOpen()) {
+// The steps after the first work on an open configuration.
+bool TFVelloranFirmWare::projectOpenOrSay() {
+    if (!state_.projectOpen())
         boxes_.error(this, QString::fromStdString(messages_[18]));
-        return;
-    }
-    if (button == Btn_Prm_Gen && windows_.parGen)
+    return state_.projectOpen();
+}
+
+void TFVelloranFirmWare::showParameters() {
+    if (projectOpenOrSay() && windows_.parGen)
         windows_.parGen->exec();
-    if (button == Btn_LoRaWAN_Access && windows_.gateway)
+}
+
+void TFVelloranFirmWare::showGatewayRules() {
+    if (projectOpenOrSay() && windows_.gateway)
         windows_.gateway->exec();
-    if (button == Btn_CreateBin)
+}
+
+void TFVelloranFirmWare::updateOpenProject() {
+    if (projectOpenOrSay())
         Update_Device();
+}
+
+void TFVelloranFirmWare::showAbout() {
+    if (windows_.about)
+        windows_.about->exec();
+}
+
+void TFVelloranFirmWare::closeWindow() {
+    close();
 }
 
 void TFVelloranFirmWare::Create_New_Project() {
