@@ -6,7 +6,7 @@
 
 #include "LargestProject.h"
 #include "cli/Commands.h"
-#include "common/AtomicFile.h"
+#include "common/FileReading.h"
 #include "lorawan/GatewayEditor.h"
 
 #include <benchmark/benchmark.h>

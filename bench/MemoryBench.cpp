@@ -5,7 +5,7 @@
 // that reads nothing; whether it read the file or refused it is printed beside. The goal: under 4 times
 // the file size plus 64 MB.
 
-#include "common/AtomicFile.h"
+#include "common/FileReading.h"
 #include "common/Limits.h"
 #include "common/XmlFile.h"
 #include "lorawan/Csv.h"

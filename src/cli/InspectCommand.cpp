@@ -1,5 +1,5 @@
 #include "cli/Commands.h"
-#include "common/AtomicFile.h"
+#include "common/FileReading.h"
 #include "common/Utf.h"
 #include "compiler/ImageDescription.h"
 

@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
-#include "common/AtomicFile.h"
+#include "common/FileReading.h"
+#include "common/SingleFileSave.h"
 #include "common/Utf.h"
 #include "lorawan/DeviceCsv.h"
 #include "lorawan/GatewayDocument.h"

@@ -1,5 +1,5 @@
 #include "cli/Commands.h"
-#include "common/AtomicFile.h"
+#include "common/FileReading.h"
 #include "simulator/ProjectSamples.h"
 #include "simulator/SimulatedProject.h"
 #include "text/MessageCatalogue.h"

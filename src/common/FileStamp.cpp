@@ -1,6 +1,6 @@
 #include "common/FileStamp.h"
 
-#include "common/AtomicFile.h"
+#include "common/FileReading.h"
 
 #include <string_view>
 

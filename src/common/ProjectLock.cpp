@@ -1,6 +1,6 @@
 #include "common/ProjectLock.h"
 
-#include "common/AtomicFile.h"
+#include "common/InterruptedSaves.h"
 #include "text/MessageCatalogue.h"
 
 #include <cerrno>

@@ -1,6 +1,7 @@
 #include "common/XmlFile.h"
 
-#include "common/AtomicFile.h"
+#include "common/FileReading.h"
+#include "common/SingleFileSave.h"
 #include "text/MessageCatalogue.h"
 
 #include <algorithm>

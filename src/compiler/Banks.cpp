@@ -1,6 +1,6 @@
 #include "compiler/Banks.h"
 
-#include "common/AtomicFile.h"
+#include "common/FolderSwap.h"
 #include "common/ProjectLock.h"
 #include "compiler/BankCompiler.h"
 #include "lorawan/GatewayDocument.h"

@@ -1,8 +1,8 @@
 #include "lorawan/GatewayDocument.h"
 
-#include "common/AtomicFile.h"
 #include "common/Defaults.h"
 #include "common/ProjectLock.h"
+#include "common/SingleFileSave.h"
 #include "common/Utf.h"
 #include "common/XmlFile.h"
 #include "lorawan/GatewayElements.h"

@@ -1,9 +1,9 @@
 #include "params/ParGenDocument.h"
 
-#include "common/AtomicFile.h"
 #include "common/Defaults.h"
 #include "common/IntegerText.h"
 #include "common/ProjectLock.h"
+#include "common/SingleFileSave.h"
 #include "common/Utf.h"
 #include "params/ParGenElements.h"
 #include "text/MessageCatalogue.h"

@@ -1,7 +1,7 @@
 #include "text/LanguageFile.h"
 
-#include "common/AtomicFile.h"
 #include "common/Defaults.h"
+#include "common/FileReading.h"
 #include "common/Utf.h"
 #include "text/Messages.h"
 

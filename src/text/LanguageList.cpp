@@ -1,6 +1,7 @@
 #include "text/LanguageList.h"
 
-#include "common/AtomicFile.h"
+#include "common/FileReading.h"
+#include "common/SingleFileSave.h"
 #include "common/Utf.h"
 
 #include <algorithm>

@@ -1,7 +1,8 @@
 #include "update/UpdateJob.h"
 
-#include "common/AtomicFile.h"
+#include "common/FileReading.h"
 #include "common/Limits.h"
+#include "common/SingleFileSave.h"
 #include "common/Utf.h"
 #include "common/XmlFile.h"
 #include "compiler/ImageDescription.h"

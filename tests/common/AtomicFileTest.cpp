@@ -1,5 +1,8 @@
-#include "common/AtomicFile.h"
-
+#include "common/FileReading.h"
+#include "common/FolderSwap.h"
+#include "common/InterruptedSaves.h"
+#include "common/SaveSeams.h"
+#include "common/SingleFileSave.h"
 #include "support/CaseName.h"
 #include "support/FailureText.h"
 #include "support/SpecialFiles.h"

@@ -66,6 +66,7 @@ struct ButtonPlacement {
     const char* name;
     int x, y;
     int captionEntry, hintEntry;
+    void (TFVelloranFirmWare::*onClick)();
 };
 
 // A picture button in the title row: where it stands, its picture and its hint.
@@ -75,6 +76,7 @@ struct PictureButtonPlacement {
     int x;
     Picture picture;
     int hintEntry;
+    void (TFVelloranFirmWare::*onClick)();
 };
 
 QFont boldFont(QFont font) {
@@ -97,8 +99,8 @@ QFrame* outline(QWidget* parent, const QRect& geometry, const char* style) {
 // rectangle, the description stays left of the picture buttons.
 #define VELLORAN_LABEL(field, x, y, bold, entry, width)                                                      \
     { &TFVelloranFirmWare::field, #field, x, y, bold, entry, width }
-#define VELLORAN_BUTTON(field, x, y, caption, hint)                                                          \
-    { &TFVelloranFirmWare::field, #field, x, y, caption, hint }
+#define VELLORAN_BUTTON(field, x, y, caption, hint, onClick)                                                 \
+    { &TFVelloranFirmWare::field, #field, x, y, caption, hint, &TFVelloranFirmWare::onClick }
 
 struct TFVelloranFirmWare::Layout {
     static constexpr LabelPlacement labels[] = {
@@ -115,16 +117,19 @@ struct TFVelloranFirmWare::Layout {
         VELLORAN_LABEL(L_Zembra, 565, 260, true, NoEntry, 0),
     };
     static constexpr ButtonPlacement buttons[] = {
-        VELLORAN_BUTTON(Btn_New, 80, 112, msg::MainNewConfiguration, msg::MainNewConfigurationHint),
-        VELLORAN_BUTTON(Btn_Open, 258, 112, msg::MainOpenConfiguration, msg::MainOpenConfigurationHint),
-        VELLORAN_BUTTON(Btn_Prm_Gen, 80, 156, msg::MainSetCommunication, msg::MainSetCommunicationHint),
-        VELLORAN_BUTTON(Btn_LoRaWAN_Access, 80, 200, msg::MainLoRaWANAccess, msg::MainLoRaWANAccessHint),
-        VELLORAN_BUTTON(Btn_CreateBin, 80, 244, msg::MainUpdateDevice, msg::MainUpdateDeviceHint),
+        VELLORAN_BUTTON(Btn_New, 80, 112, msg::MainNewConfiguration, msg::MainNewConfigurationHint, Create_New_Project),
+        VELLORAN_BUTTON(Btn_Open, 258, 112, msg::MainOpenConfiguration, msg::MainOpenConfigurationHint, Open_Project),
+        VELLORAN_BUTTON(Btn_Prm_Gen, 80, 156, msg::MainSetCommunication, msg::MainSetCommunicationHint, showParameters),
+        VELLORAN_BUTTON(Btn_LoRaWAN_Access, 80, 200, msg::MainLoRaWANAccess, msg::MainLoRaWANAccessHint, showGatewayRules),
+        VELLORAN_BUTTON(Btn_CreateBin, 80, 244, msg::MainUpdateDevice, msg::MainUpdateDeviceHint, updateOpenProject),
     };
     static constexpr PictureButtonPlacement pictures[] = {
-        {&TFVelloranFirmWare::Btn_Info, "Btn_Info", 516, Picture::Information, msg::MainInformation},
-        {&TFVelloranFirmWare::Btn_Opz, "Btn_Opz", 574, Picture::Options, msg::MainOptions},
-        {&TFVelloranFirmWare::Btn_Close, "Btn_Close", 632, Picture::Close, msg::MainCloseConfigurator},
+        {&TFVelloranFirmWare::Btn_Info, "Btn_Info", 516, Picture::Information, msg::MainInformation,
+         &TFVelloranFirmWare::showAbout},
+        {&TFVelloranFirmWare::Btn_Opz, "Btn_Opz", 574, Picture::Options, msg::MainOptions,
+         &TFVelloranFirmWare::Btn_OpzClick},
+        {&TFVelloranFirmWare::Btn_Close, "Btn_Close", 632, Picture::Close, msg::MainCloseConfigurator,
+         &TFVelloranFirmWare::closeWindow},
     };
 
     static int widthOf(QLabel* TFVelloranFirmWare::*label) {
@@ -197,14 +202,14 @@ void TFVelloranFirmWare::layOut() {
         button->setObjectName(placement.name);
         button->setGeometry(placement.x, placement.y, 170, 36);
         button->setStyleSheet("text-align: left; padding-left: 10px;");
-        connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
+        connect(button, &QPushButton::clicked, this, placement.onClick);
         this->*placement.member = button;
     }
     for (const auto& placement : Layout::pictures) {
         auto* button = makePictureButton(placement.picture, this);
         button->setObjectName(placement.name);
         button->setGeometry(placement.x, 8, 50, 50);
-        connect(button, &QToolButton::clicked, this, [this, button] { Btn_Click(button); });
+        connect(button, &QToolButton::clicked, this, placement.onClick);
         this->*placement.member = button;
     }
     L_Zembra->adjustSize();
@@ -268,32 +273,35 @@ void TFVelloranFirmWare::showConfigurationLabels() {
                Layout::widthOf(&TFVelloranFirmWare::L_Name_Conf_L2));
 }
 
-void TFVelloranFirmWare::Btn_Click(QAbstractButton* button) {
-    if (button == Btn_New)
-        return Create_New_Project();
-    if (button == Btn_Open)
-        return Open_Project();
-    if (button == Btn_Close) {
-        close();
-        return;
-    }
-    if (button == Btn_Info) {
-        if (windows_.about)
-            windows_.about->exec();
-        return;
-    }
-    if (button == Btn_Opz)
-        return Btn_OpzClick();
-    if (!state_.projectOpen()) {
+// The steps after the first work on an open configuration.
+bool TFVelloranFirmWare::projectOpenOrSay() {
+    if (!state_.projectOpen())
         boxes_.error(this, QString::fromStdString(messages_[msg::MainProjectNotValid]));
-        return;
-    }
-    if (button == Btn_Prm_Gen && windows_.parGen)
+    return state_.projectOpen();
+}
+
+void TFVelloranFirmWare::showParameters() {
+    if (projectOpenOrSay() && windows_.parGen)
         windows_.parGen->exec();
-    if (button == Btn_LoRaWAN_Access && windows_.gateway)
+}
+
+void TFVelloranFirmWare::showGatewayRules() {
+    if (projectOpenOrSay() && windows_.gateway)
         windows_.gateway->exec();
-    if (button == Btn_CreateBin)
+}
+
+void TFVelloranFirmWare::updateOpenProject() {
+    if (projectOpenOrSay())
         Update_Device();
+}
+
+void TFVelloranFirmWare::showAbout() {
+    if (windows_.about)
+        windows_.about->exec();
+}
+
+void TFVelloranFirmWare::closeWindow() {
+    close();
 }
 
 void TFVelloranFirmWare::Create_New_Project() {

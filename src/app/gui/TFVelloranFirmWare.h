@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <functional>
 
-class QAbstractButton;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -66,10 +65,15 @@ private:
     void startUp(const std::filesystem::path& programDir);
     void layOut();
     void showConfigurationLabels();
-    void Btn_Click(QAbstractButton* button);
+    bool projectOpenOrSay();
     void Create_New_Project();
     void Open_Project();
+    void showParameters();
+    void showGatewayRules();
+    void updateOpenProject();
+    void showAbout();
     void Btn_OpzClick();
+    void closeWindow();
     void switchUpdateTimer();
     void Timer_UpdateTimer();
     void Update_Device();

@@ -1,6 +1,6 @@
 #include "lorawan/gui/TFData_Area_Map.h"
 
-#include "common/AtomicFile.h"
+#include "common/SingleFileSave.h"
 #include "common/Utf.h"
 #include "common/gui/FileDialogs.h"
 #include "common/gui/FormRows.h"

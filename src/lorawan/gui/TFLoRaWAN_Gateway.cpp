@@ -1,33 +1,25 @@
 #include "lorawan/gui/TFLoRaWAN_Gateway.h"
 
-#include "common/AtomicFile.h"
 #include "common/Defaults.h"
-#include "common/Utf.h"
 #include "common/XmlFile.h"
-#include "common/gui/FileDialogs.h"
 #include "common/gui/FormRows.h"
 #include "common/gui/MessageBoxes.h"
 #include "common/gui/TitlePanel.h"
 #include "common/gui/WindowLook.h"
 #include "common/gui/WindowTexts.h"
 #include "compiler/BankCompiler.h"
-#include "compiler/DataAreaMap.h"
-#include "lorawan/DeviceCsv.h"
-#include "lorawan/RuleCsv.h"
+#include "lorawan/gui/DeviceListController.h"
 #include "lorawan/gui/GatewayTableModel.h"
 #include "lorawan/gui/GatewayTableView.h"
-#include "lorawan/gui/TFData_Area_Map.h"
-#include "lorawan/gui/TFTry_Uplink.h"
+#include "lorawan/gui/GridQuestionBoxes.h"
 #include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -50,40 +42,6 @@ constexpr int ButtonWidth = 110;
 constexpr int ButtonHeight = 28;
 constexpr int RowHeight = 20;
 
-QString text(const Messages& messages, const Failure& failure) {
-    return QString::fromStdString(messages.format(failure));
-}
-
-QString lines(const Messages& messages, const std::vector<Failure>& failures) {
-    QStringList all;
-    for (const auto& failure : failures)
-        all << text(messages, failure);
-    return all.join('\n');
-}
-
-// The editor's questions as the window's message boxes.
-class WindowQuestions final : public GridQuestions {
-public:
-    WindowQuestions(QWidget* window, const Messages& messages, MessageBoxes& boxes)
-        : window_(window), messages_(messages), boxes_(boxes) {}
-
-    bool ask(const std::vector<Failure>& question) override {
-        return boxes_.question(window_, lines(messages_, question));
-    }
-    bool confirm(const std::vector<Failure>& question) override {
-        return boxes_.confirm(window_, lines(messages_, question));
-    }
-    void refuse(const Failure& error) override { boxes_.error(window_, text(messages_, error)); }
-    ChangedFileChoice changedElsewhere(const std::vector<Failure>& question) override {
-        return askAboutChangedFile(boxes_, window_, messages_, lines(messages_, question));
-    }
-
-private:
-    QWidget* window_;
-    const Messages& messages_;
-    MessageBoxes& boxes_;
-};
-
 struct RowButton {
     const char* name;
     int caption;
@@ -98,49 +56,6 @@ constexpr std::array<RowButton, 6> Buttons = {{
     {"Btn_CopyRow", msg::GatewayCopyRow, msg::GatewayCopyRowHint},
     {"Btn_PasteRow", msg::GatewayPasteRow, msg::GatewayPasteRowHint},
 }};
-
-struct ListMenuItem {
-    const char* name;
-    int caption;
-    QKeyCombination shortcut;
-};
-
-constexpr std::array<ListMenuItem, 5> ListMenu = {{
-    {"MI_Import_Devices", msg::MenuImportDevices, Qt::CTRL | Qt::Key_I},
-    {"MI_Export_Devices", msg::MenuExportDevices, Qt::CTRL | Qt::Key_E},
-    {"MI_Import_Rules", msg::MenuImportRules, Qt::CTRL | Qt::SHIFT | Qt::Key_I},
-    {"MI_Export_Rules", msg::MenuExportRules, Qt::CTRL | Qt::SHIFT | Qt::Key_E},
-    {"MI_Data_Area_Map", msg::MenuDataAreaMap, Qt::CTRL | Qt::Key_M},
-}};
-
-Failure devicesImported(const ListImport& report) {
-    return Failure{msg::ListDevicesImported, {report.updated, report.added, report.devices}};
-}
-
-Failure rulesImported(const ListImport& report) {
-    return Failure{msg::ListRulesImported, {report.updated, report.added}};
-}
-
-QStringList filters(const Messages& messages, std::initializer_list<int> entries) {
-    QStringList all;
-    for (const int entry : entries)
-        all << messageText(messages, entry);
-    return all;
-}
-
-// The device list export's filters, one per format.
-constexpr std::array<std::pair<int, DeviceCsvFormat>, 2> DeviceListFormats = {{
-    {msg::DeviceListFilter, DeviceCsvFormat::Velloran},
-    {msg::TheThingsStackFilter, DeviceCsvFormat::TheThingsStack},
-}};
-
-// A list file as a table; the failures of its text name it `source`.
-Result<CsvTable> readListFile(const QString& path, std::string_view source) {
-    const auto bytes = readWholeFile(pathFromUtf8(path.toStdString()));
-    if (!bytes)
-        return bytes.error();
-    return readCsv(bytes.value(), source);
-}
 
 } // namespace
 
@@ -170,11 +85,7 @@ void TFLoRaWAN_Gateway::FormCreate() {
     layout->addWidget(splitter_, 1);
     layout->addWidget(buildButtons());
     connect(qApp, &QApplication::focusChanged, this, &TFLoRaWAN_Gateway::focusChanged);
-    buildListMenu();
-    // the device table's menu, also by the keyboard: Alt and its letter, or each item's shortcut
-    menuBar_ = named<QMenuBar>("MM_Gateway", this);
-    menuBar_->addMenu(listMenu_);
-    layout->setMenuBar(menuBar_);
+    buildListMenu(layout);
     WindowTexts::add(this, [this] { Set_Lang(); });
     Set_Lang();
 }
@@ -231,31 +142,16 @@ GatewayTableView* TFLoRaWAN_Gateway::buildTable(GridId grid, const char* name) {
     return view;
 }
 
-void TFLoRaWAN_Gateway::buildListMenu() {
-    listMenu_ = named<QMenu>("PM_Device_Lists", this);
-    std::array<QAction*, ListMenu.size()> actions{};
-    for (std::size_t i = 0; i < ListMenu.size(); ++i) {
-        actions[i] = listMenu_->addAction(QString());
-        actions[i]->setObjectName(QString::fromLatin1(ListMenu[i].name));
-        actions[i]->setShortcut(ListMenu[i].shortcut);
-    }
-    listMenu_->insertSeparator(actions.back()); // the map apart from the lists
-    auto [importDevices, exportDevices, importRules, exportRules, map] = actions;
-    connect(importDevices, &QAction::triggered, this, [this] {
-        importList(msg::ImportDevicesCaption, &GatewayEditor::importDevices, devicesImported);
-    });
-    connect(exportDevices, &QAction::triggered, this, &TFLoRaWAN_Gateway::exportDeviceList);
-    connect(importRules, &QAction::triggered, this,
-            [this] { importList(msg::ImportRulesCaption, &GatewayEditor::importRules, rulesImported); });
-    connect(exportRules, &QAction::triggered, this, &TFLoRaWAN_Gateway::exportRuleList);
-    connect(map, &QAction::triggered, this, &TFLoRaWAN_Gateway::showDataAreaMap);
-    GatewayTableView* devices = views_[DeviceGrid];
-    devices->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(devices, &QWidget::customContextMenuRequested, this,
-            [this, devices](const QPoint& at) { listMenu_->popup(devices->viewport()->mapToGlobal(at)); });
-    TFTry_Uplink::addMenuItem(*listMenu_, messages_, boxes_, [this] {
-        return TFTry_Uplink::Records{values_.projectDir, &editor_.shownRecords()};
-    });
+void TFLoRaWAN_Gateway::buildListMenu(QVBoxLayout* layout) {
+    DeviceListController::Tables tables{[this] { refreshTables(); }, [this] { goBack(); },
+                                        [this] { showDeviceRow(editor_.shownDevice()); }};
+    lists_ = new DeviceListController(this, editor_, values_.projectDir, messages_, boxes_, files_,
+                                      std::move(tables));
+    lists_->openOnRightClick(views_[DeviceGrid]);
+    // the device table's menu, also by the keyboard: Alt and its letter, or each item's shortcut
+    menuBar_ = named<QMenuBar>("MM_Gateway", this);
+    menuBar_->addMenu(lists_->menu());
+    layout->setMenuBar(menuBar_);
 }
 
 QWidget* TFLoRaWAN_Gateway::buildButtons() {
@@ -302,10 +198,7 @@ void TFLoRaWAN_Gateway::Set_Lang() {
         emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
     for (auto* view : views_)
         view->fitColumns();
-    for (const ListMenuItem& item : ListMenu)
-        listMenu_->findChild<QAction*>(QString::fromLatin1(item.name))
-            ->setText(messageText(messages_, item.caption));
-    listMenu_->setTitle(messageText(messages_, msg::ListsMenuTitle));
+    lists_->Set_Lang();
 }
 
 void TFLoRaWAN_Gateway::showEvent(QShowEvent* event) {
@@ -330,7 +223,7 @@ void TFLoRaWAN_Gateway::FormShow() {
 
 void TFLoRaWAN_Gateway::reportLoad(const GatewayLoad& load) {
     boxes_.error(this, messageText(messages_, msg::GatewayFileIncomplete) + '\n' +
-                           lines(messages_, load.reports()) + QStringLiteral("\n\n") +
+                           failureLines(messages_, load.reports()) + QStringLiteral("\n\n") +
                            messageText(messages_, msg::ReadValuesShownUntilOK));
 }
 
@@ -401,7 +294,7 @@ void TFLoRaWAN_Gateway::focusChanged(QWidget* old, QWidget* now) {
 void TFLoRaWAN_Gateway::deviceRowChanged(const QModelIndex& current, const QModelIndex& previous) {
     if (movingSelection_ || !current.isValid() || !isVisible())
         return;
-    WindowQuestions questions(this, messages_, boxes_);
+    GridQuestionBoxes questions(this, messages_, boxes_);
     if (!editor_.selectDevice(current.row(), questions)) {
         QTimer::singleShot(0, this, [this, row = previous.row()] {
             showDeviceRow(row);
@@ -428,7 +321,7 @@ void TFLoRaWAN_Gateway::rowButton(QPushButton* button,
                                   void (GatewayEditor::*operation)(int, GridQuestions&)) {
     button->setFocus(Qt::OtherFocusReason);
     const GridId grid = editor_.lastGrid();
-    WindowQuestions questions(this, messages_, boxes_);
+    GridQuestionBoxes questions(this, messages_, boxes_);
     (editor_.*operation)(currentRow(grid), questions);
     refreshTables();
     if (grid == DeviceGrid)
@@ -448,83 +341,9 @@ void TFLoRaWAN_Gateway::goBack() {
     view->setCurrentIndex(view->model()->index(place->row, 1));
 }
 
-// The file is read before the user is asked about rows the import would drop, so that cancelling the
-// file dialog or picking an unreadable file changes nothing.
-void TFLoRaWAN_Gateway::importList(int caption, ListImporter import, Failure (*summary)(const ListImport&)) {
-    // where the exports are offered to be saved
-    const auto path = files_.openFile(this, messageText(messages_, caption),
-                                      QString::fromStdString(pathToUtf8(values_.projectDir)),
-                                      filters(messages_, {msg::ListFilesFilter, msg::AllFilesFilter}));
-    if (!path)
-        return;
-    const std::string source = QFileInfo(*path).fileName().toStdString();
-    const auto table = readListFile(*path, source);
-    if (!table)
-        return boxes_.error(this, text(messages_, table.error()));
-    WindowQuestions questions(this, messages_, boxes_);
-    const bool ready = editor_.readyForImport(questions);
-    refreshTables();
-    if (!ready)
-        return goBack();
-    const auto imported = (editor_.*import)(table.value(), source);
-    if (!imported)
-        return boxes_.error(this, text(messages_, imported.error()));
-    if (!imported.value().rowFailures.empty())
-        return reportRefusedRows(source, imported.value().rowFailures);
-    refreshTables();
-    showDeviceRow(editor_.shownDevice());
-    boxes_.information(this, text(messages_, summary(imported.value())) + '\n' +
-                                 messageText(messages_, msg::ImportedSavedOnOK));
-}
-
-void TFLoRaWAN_Gateway::reportRefusedRows(const std::string& source, const std::vector<RowFailure>& refused) {
-    QStringList rows;
-    for (const RowFailure& row : refused)
-        rows << text(messages_, row.where) + text(messages_, row.why);
-    boxes_.errorList(this, text(messages_, {msg::ListRowsRefused, {source, refusedRowCount(refused)}}), rows);
-}
-
-void TFLoRaWAN_Gateway::exportDeviceList() {
-    QStringList formatFilters;
-    for (const auto& [filter, format] : DeviceListFormats)
-        formatFilters << messageText(messages_, filter);
-    const auto choice = files_.saveFile(
-        this, messageText(messages_, msg::ExportDevicesCaption),
-        QString::fromStdString(pathToUtf8(values_.projectDir / "devices.csv")), formatFilters);
-    if (!choice)
-        return;
-    const bool withKeys = boxes_.question(this, messageText(messages_, msg::ExportKeysQuestion));
-    const DeviceCsvFormat format = DeviceListFormats.at(static_cast<std::size_t>(choice->filter)).second;
-    writeList(choice->path, exportDevices(editor_.shownRecords(), format, withKeys));
-}
-
-void TFLoRaWAN_Gateway::exportRuleList() {
-    const auto choice = files_.saveFile(this, messageText(messages_, msg::ExportRulesCaption),
-                                        QString::fromStdString(pathToUtf8(values_.projectDir / "rules.csv")),
-                                        filters(messages_, {msg::RuleListFilter}));
-    if (choice)
-        writeList(choice->path, exportRules(editor_.shownRecords()));
-}
-
-void TFLoRaWAN_Gateway::writeList(const QString& path, const std::string& list) {
-    if (const auto written = writeFileAtomically(pathFromUtf8(path.toStdString()), list); !written)
-        boxes_.error(this, text(messages_, written.error()));
-}
-
-// The map of the records as the tables show them, saved or not.
-void TFLoRaWAN_Gateway::showDataAreaMap() {
-    auto map = compiler::Data_Area_Map(values_.projectDir, gatewayDocumentText(editor_.shownRecords()));
-    if (!map)
-        return boxes_.error(this, text(messages_, map.error()));
-    // made on first use: most sessions never open it
-    if (!mapWindow_)
-        mapWindow_ = new TFData_Area_Map(messages_, boxes_, files_, this);
-    mapWindow_->showMap(std::move(map.value()), values_.projectDir);
-}
-
 void TFLoRaWAN_Gateway::Btn_OKClick() {
-    findChild<QPushButton*>(QStringLiteral("Btn_OK"))->setFocus(Qt::OtherFocusReason);
-    WindowQuestions questions(this, messages_, boxes_);
+    okButton_->setFocus(Qt::OtherFocusReason);
+    GridQuestionBoxes questions(this, messages_, boxes_);
     if (editor_.confirm(questions,
                         [this](const DeviceList& records) { return warningsBeforeSaving(records); })) {
         warnIfTooLarge();

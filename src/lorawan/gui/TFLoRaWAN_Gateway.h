@@ -9,26 +9,25 @@
 #include <filesystem>
 
 class QLabel;
-class QMenu;
 class QMenuBar;
 class QSplitter;
 class QTabWidget;
 class QPushButton;
+class QVBoxLayout;
 
 namespace velloran {
 
+class DeviceListController;
 class FileDialogs;
 class GatewayTableModel;
 class GatewayTableView;
 class MessageBoxes;
-class TFData_Area_Map;
 class Messages;
 class TitlePanel;
 
 // The gateway rules window: the project's devices in one table and the rules of the selected device
 // in two more, on tabs. Every showing reloads LoRaWAN_Gateway.xml; OK validates, writes it and closes.
-// The device table's menu imports and exports device and rule lists and shows the data-area map; an
-// import changes the records shown, which OK saves and Cancel drops.
+// The device table's menu is the DeviceListController's.
 class TFLoRaWAN_Gateway : public QDialog {
     Q_OBJECT
 public:
@@ -58,7 +57,7 @@ private:
     QWidget* buildRulesPanel();
     QWidget* buildButtons();
     GatewayTableView* buildTable(GridId grid, const char* name);
-    void buildListMenu();
+    void buildListMenu(QVBoxLayout* layout);
     void layOutByMode();
     void setKeyboardOrder();
     void applyTableOptions();
@@ -74,14 +73,6 @@ private:
     void refreshTables();
     void showDeviceRow(int row);
     void goBack();
-
-    using ListImporter = Result<ListImport> (GatewayEditor::*)(const CsvTable&, std::string_view);
-    void importList(int caption, ListImporter import, Failure (*summary)(const ListImport&));
-    void reportRefusedRows(const std::string& source, const std::vector<RowFailure>& refused);
-    void exportDeviceList();
-    void exportRuleList();
-    void writeList(const QString& path, const std::string& list);
-    void showDataAreaMap();
     int currentRow(GridId grid) const;
     bool holdsFocus(GridId grid, QWidget* widget) const;
 
@@ -98,9 +89,8 @@ private:
     QSplitter* splitter_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QPushButton* okButton_ = nullptr;
-    QMenu* listMenu_ = nullptr;
+    DeviceListController* lists_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
-    TFData_Area_Map* mapWindow_ = nullptr;
     std::array<QWidget*, 2> sheets_{}; // uplink, downlink
     bool movingSelection_ = false;     // the window moves the device row itself
 };
