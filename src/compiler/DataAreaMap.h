@@ -45,7 +45,7 @@ struct DataAreaMap {
 std::vector<std::string> tableCells(const MapEntry& entry, const std::string& overlapMark);
 
 // The line above the table: the area's bytes and registers and where the diagnostic area starts.
-Failure mapSummary(const DataAreaMap& map);
+MessageText mapSummary(const DataAreaMap& map);
 
 // The register list of the Modbus side as CSV: one row per rule and one for the start of the diagnostic
 // area, in byte order.

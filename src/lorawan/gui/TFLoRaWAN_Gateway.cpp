@@ -53,14 +53,14 @@ constexpr int ButtonHeight = 28;
 constexpr int RowHeight = 20;
 constexpr int CancelQuestion = 1336;
 
-QString text(const Messages& messages, const Failure& failure) {
-    return QString::fromStdString(messages.format(failure));
+QString text(const Messages& messages, const MessageText& entry) {
+    return QString::fromStdString(messages.format(entry));
 }
 
-QString lines(const Messages& messages, const std::vector<Failure>& failures) {
+QString lines(const Messages& messages, const Question& question) {
     QStringList all;
-    for (const auto& failure : failures)
-        all << text(messages, failure);
+    for (const auto& line : question)
+        all << text(messages, line);
     return all.join('\n');
 }
 
@@ -70,14 +70,14 @@ public:
     WindowQuestions(QWidget* window, const Messages& messages, MessageBoxes& boxes)
         : window_(window), messages_(messages), boxes_(boxes) {}
 
-    bool ask(const std::vector<Failure>& question) override {
+    bool ask(const Question& question) override {
         return boxes_.question(window_, lines(messages_, question));
     }
-    bool confirm(const std::vector<Failure>& question) override {
+    bool confirm(const Question& question) override {
         return boxes_.confirm(window_, lines(messages_, question));
     }
     void refuse(const Failure& error) override { boxes_.error(window_, text(messages_, error)); }
-    ChangedFileChoice changedElsewhere(const std::vector<Failure>& question) override {
+    ChangedFileChoice changedElsewhere(const Question& question) override {
         return askAboutChangedFile(boxes_, window_, messages_, lines(messages_, question));
     }
 
@@ -115,14 +115,6 @@ constexpr std::array<ListMenuItem, 5> ListMenu = {{
     {"MI_Export_Rules", msg::MenuExportRules, Qt::CTRL | Qt::SHIFT | Qt::Key_E},
     {"MI_Data_Area_Map", msg::MenuDataAreaMap, Qt::CTRL | Qt::Key_M},
 }};
-
-Failure devicesImported(const ListImport& report) {
-    return Failure{msg::ListDevicesImported, {report.updated, report.added, report.devices}};
-}
-
-Failure rulesImported(const ListImport& report) {
-    return Failure{msg::ListRulesImported, {report.updated, report.added}};
-}
 
 QStringList filters(const Messages& messages, std::initializer_list<int> entries) {
     QStringList all;
@@ -453,7 +445,8 @@ void TFLoRaWAN_Gateway::goBack() {
 
 // The file is read before the user is asked about rows the import would drop, so that cancelling the
 // file dialog or picking an unreadable file changes nothing.
-void TFLoRaWAN_Gateway::importList(int caption, ListImporter import, Failure (*summary)(const ListImport&)) {
+void TFLoRaWAN_Gateway::importList(int caption, ListImporter import,
+                                   MessageText (*summary)(const ListImport&)) {
     // where the exports are offered to be saved
     const auto path = files_.openFile(this, messageText(messages_, caption),
                                       QString::fromStdString(pathToUtf8(state_.run.Project_Dir)),
