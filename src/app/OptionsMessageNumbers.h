@@ -11,4 +11,9 @@ inline constexpr int VersionCheckUnanswered = 2935; // no answer, or none to rea
 inline constexpr int UpdaterPathCaption = 2872;
 inline constexpr int UpdaterSearchOrder = 2873; // shown in the path's box while it is empty
 
+// Creating a configuration.
+inline constexpr int ProjectNameInvalid = 105;
+inline constexpr int ProjectFolderExists = 106;
+inline constexpr int ProjectNameEmpty = 107;
+
 } // namespace velloran::msg
