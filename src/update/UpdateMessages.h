@@ -14,7 +14,6 @@ inline constexpr int EchoRequestNotSent = 2302;     // address, the system's rea
 inline constexpr int EchoReplyNotReceived = 2303;   // address, the system's reason
 inline constexpr int UpdateFileMissing = 2304;      // the file
 inline constexpr int IcmpServiceUnavailable = 2305; // the system's reason (Windows)
-inline constexpr int UpdaterNotStarted = 2306;      // the updater's path
 inline constexpr int LookingForDevice = 2307;       // the address pinged
 inline constexpr int UpdateRunning = 2308;
 // entries of the windows' block (2900-2949)
