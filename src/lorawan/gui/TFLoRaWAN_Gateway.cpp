@@ -57,9 +57,10 @@ QString text(const Messages& messages, const MessageText& entry) {
     return QString::fromStdString(messages.format(entry));
 }
 
-QString lines(const Messages& messages, const Question& question) {
+// A question's lines, or a list of failures, one to a line.
+template <class Lines> QString lines(const Messages& messages, const Lines& entries) {
     QStringList all;
-    for (const auto& line : question)
+    for (const MessageText& line : entries)
         all << text(messages, line);
     return all.join('\n');
 }
