@@ -1,5 +1,6 @@
 #include "app/Projects.h"
 
+#include "text/MessageCatalogue.h"
 #include "common/Utf.h"
 #include "common/Workspace.h"
 #include "lorawan/GatewayDocument.h"
@@ -103,24 +104,32 @@ bool nameTakenIgnoringCase(const fs::path& projectsDir, const std::string& name)
     return false;
 }
 
+// The file system's refusal: a name it will not take is an invalid name (Windows refuses ':' or
+// "CON"), anything else is told with the system's reason.
+Failure cannotCreate(const fs::path& folder, const std::error_code& error) {
+    if (error == std::errc::invalid_argument || error == std::errc::filename_too_long)
+        return Failure{msg::NewProjectNameInvalid, {}};
+    return Failure{msg::CannotCreateFolder, {pathToUtf8(folder), error.message()}};
+}
+
 } // namespace
 
-CreateProjectOutcome Create_Project(ProgramState& state, const std::string& name) {
+Result<void> Create_Project(ProgramState& state, const std::string& name) {
     if (isBlank(name))
-        return CreateProjectOutcome::NameEmpty;
+        return Failure{msg::NewProjectNameEmpty, {}};
     if (!isProjectFolderName(name))
-        return CreateProjectOutcome::NameInvalid;
+        return Failure{msg::NewProjectNameInvalid, {}};
     const fs::path folder = state.run.Projects_Dir / pathFromUtf8(name);
     std::error_code error;
     if (fs::exists(folder, error) || nameTakenIgnoringCase(state.run.Projects_Dir, name))
-        return CreateProjectOutcome::FolderExists;
+        return Failure{msg::NewProjectFolderExists, {}};
     if (!fs::create_directory(folder, error) || error)
-        return CreateProjectOutcome::NameInvalid;
+        return error ? cannotCreate(folder, error) : Failure{msg::NewProjectFolderExists, {}}; // made meanwhile
     createFolder(folder / "bin");
     state.settings.Project_Name = name;
     state.run.Project_Dir = folder;
     Set_Files(state);
-    return CreateProjectOutcome::Created;
+    return {};
 }
 
 std::vector<std::string> listProjects(const fs::path& projectsDir) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ProgramState.h"
-#include "text/MessageCatalogue.h"
+#include "common/Result.h"
 
 #include <filesystem>
 #include <string>
@@ -22,16 +22,10 @@ void Set_Files(ProgramState& state);
 // "..", not absolute. A typed name is taken as it stands otherwise; the file system decides the rest.
 bool isProjectFolderName(const std::string& name);
 
-// Outcome of creating a configuration: 0 on success, else the message-table entry to show.
-enum class CreateProjectOutcome {
-    Created = 0,
-    NameInvalid = msg::NewProjectNameInvalid,
-    FolderExists = msg::NewProjectFolderExists,
-    NameEmpty = msg::NewProjectNameEmpty
-};
-
-// Creates PROJECTS/<name> with its bin folder and opens it. A name of blanks only counts as empty.
-CreateProjectOutcome Create_Project(ProgramState& state, const std::string& name);
+// Creates PROJECTS/<name> with its bin folder and opens it. Refuses an empty name (blanks only count
+// as empty), one that is not a folder name, and one taken; a folder the system will not create (no
+// permission, no space, PROJECTS not a folder) is refused with the system's reason.
+Result<void> Create_Project(ProgramState& state, const std::string& name);
 
 // The names of the configuration folders, in the order the file system lists them.
 std::vector<std::string> listProjects(const std::filesystem::path& projectsDir);

@@ -43,8 +43,8 @@ void reportWritten(std::ostream& out, const std::filesystem::path& projectDir,
     const std::pair<const char*, const std::string*> images[] = {{compiler::Bank1FileName, &banks.bank1},
                                                                  {compiler::Bank2FileName, &banks.bank2}};
     for (const auto& [name, bytes] : images)
-        out << messages.format(Failure{msg::ImageWritten,
-                                       {pathToUtf8(folder / name), static_cast<std::int64_t>(bytes->size())}})
+        out << messages.format(MessageText{
+                   msg::ImageWritten, {pathToUtf8(folder / name), static_cast<std::int64_t>(bytes->size())}})
             << '\n';
 }
 

@@ -85,7 +85,8 @@ int runJob(const Arguments& args, std::ostream& out, std::ostream& err) {
         return reportFailure(err, address.error());
     std::error_code error;
     if (!fs::is_directory(request->projectDir, error))
-        return reportFailure(err, Failure{msg::ProjectFolderMissing, {pathToUtf8(request->projectDir)}});
+        return reportFailure(
+            err, Failure::unreadable(msg::ProjectFolderMissing, {pathToUtf8(request->projectDir)}));
     update::UpdateJob job;
     for (std::size_t i = 0; i < job.address.size(); ++i)
         job.address[i] = std::to_string(address.value()[i]);

@@ -102,11 +102,9 @@ std::optional<CsvTable> readCsvFile(const std::string& file, std::ostream& err) 
 
 // Every refused row, then the count; or the new document saved (unless a dry run) and the summary.
 int finishImport(const Result<ListImport>& imported, const Project& project, const std::string& file,
-                 bool dryRun, Failure summary, std::ostream& out, std::ostream& err) {
-    if (!imported) {
-        printFailure(err, imported.error()); // a file of neither format
-        return ExitUsageOrUnreadable;
-    }
+                 bool dryRun, const MessageText& summary, std::ostream& out, std::ostream& err) {
+    if (!imported)
+        return reportFailure(err, imported.error()); // a file of neither format
     const Messages messages;
     const ListImport& report = imported.value();
     if (!report.rowFailures.empty()) {
@@ -163,9 +161,7 @@ int importDevicesCommand(const Words& words, std::ostream& out, std::ostream& er
     const auto imported =
         importDevices(project->devices, *table, file, {project->rx2List, has(words, "--replace")});
     const ListImport report = imported ? imported.value() : ListImport{};
-    return finishImport(imported, *project, file, has(words, "--dry-run"),
-                        Failure{msg::ListDevicesImported, {report.updated, report.added, report.devices}},
-                        out, err);
+    return finishImport(imported, *project, file, has(words, "--dry-run"), devicesImported(report), out, err);
 }
 
 int exportRulesCommand(const Words& words, std::ostream& out, std::ostream& err) {
@@ -205,8 +201,7 @@ int importRulesCommand(const Words& words, std::ostream& out, std::ostream& err)
         return ExitUsageOrUnreadable;
     const auto imported = importRules(project->devices, *table, file, project->modeMaster);
     const ListImport report = imported ? imported.value() : ListImport{};
-    return finishImport(imported, *project, file, has(words, "--dry-run"),
-                        Failure{msg::ListRulesImported, {report.updated, report.added}}, out, err);
+    return finishImport(imported, *project, file, has(words, "--dry-run"), rulesImported(report), out, err);
 }
 
 } // namespace

@@ -89,8 +89,8 @@ public:
     Printer(Simulator& simulator, std::ostream& out, std::ostream& err)
         : simulator_(simulator), out_(out), err_(err) {}
 
-    void print(const std::vector<Failure>& lines) {
-        for (const Failure& line : lines)
+    void print(const std::vector<MessageText>& lines) {
+        for (const MessageText& line : lines)
             out_ << messages_.format(line) << '\n';
         out_.flush();
     }
@@ -173,10 +173,8 @@ int runServe(const Arguments& args, std::ostream& out, std::ostream& err) {
     const ImageModbus& modbus = project.value().modbus;
     const int input =
         request->uplinksFile.empty() ? STDIN_FILENO : open(request->uplinksFile.c_str(), O_RDONLY);
-    if (input < 0) {
-        printFailure(err, {msg::CannotRead, {request->uplinksFile}});
-        return ExitUsageOrUnreadable;
-    }
+    if (input < 0)
+        return reportFailure(err, Failure::unreadable(msg::CannotRead, {request->uplinksFile}));
     Printer printer(simulator, out, err);
     ModbusSlave slave(simulator, modbus);
     if (auto opened = openLine(slave, *request, modbus, printer); !opened) {

@@ -194,8 +194,8 @@ public:
         out_ << document.dump(2) << '\n';
     }
 
-    void print(const std::vector<Failure>& lines) {
-        for (const Failure& line : lines)
+    void print(const std::vector<MessageText>& lines) {
+        for (const MessageText& line : lines)
             out_ << messages_.format(line) << '\n';
     }
 

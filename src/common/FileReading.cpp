@@ -17,11 +17,12 @@ namespace fs = std::filesystem;
 Failure cannotOpen(const fs::path& path, const std::error_code& error) {
     std::error_code ignored;
     if (fs::is_symlink(path, ignored) && !fs::exists(path, ignored))
-        return Failure{msg::ReadDanglingLink, {path.string(), fs::read_symlink(path, ignored).string()}};
+        return Failure::unreadable(msg::ReadDanglingLink,
+                                   {path.string(), fs::read_symlink(path, ignored).string()});
     // Windows does not open a folder as a file at all, and calls it a lack of permission
     if (fs::is_directory(path, ignored))
-        return Failure{msg::ReadFolder, {path.string()}};
-    return Failure{msg::CannotReadBecause, {path.string(), error.message()}};
+        return Failure::unreadable(msg::ReadFolder, {path.string()});
+    return Failure::unreadable(msg::CannotReadBecause, {path.string(), error.message()});
 }
 
 } // namespace
@@ -40,27 +41,27 @@ Result<std::size_t> readWholeFileInto(const fs::path& path, std::uintmax_t maxBy
         return cannotOpen(path, lastError());
     EntryInfo info;
     if (const auto error = describeOpen(fd.get(), info))
-        return Failure{msg::CannotReadBecause, {path.string(), error.message()}};
+        return Failure::unreadable(msg::CannotReadBecause, {path.string(), error.message()});
     if (info.kind == FileKind::Folder)
-        return Failure{msg::ReadFolder, {path.string()}};
+        return Failure::unreadable(msg::ReadFolder, {path.string()});
     if (info.kind != FileKind::RegularFile)
-        return Failure{msg::ReadNotRegularFile, {path.string()}};
+        return Failure::unreadable(msg::ReadNotRegularFile, {path.string()});
     if (info.size > maxBytes)
-        return Failure{
-            msg::FileTooLarge,
-            {path.string(), static_cast<std::int64_t>(info.size), static_cast<std::int64_t>(maxBytes)}};
+        return Failure::unreadable(msg::FileTooLarge, {path.string(), static_cast<std::int64_t>(info.size),
+                                                       static_cast<std::int64_t>(maxBytes)});
     const auto size = static_cast<std::size_t>(info.size);
     char* data = buffer(size);
     if (!data && size > 0)
-        return Failure{msg::CannotReadBecause,
-                       {path.string(), std::make_error_code(std::errc::not_enough_memory).message()}};
+        return Failure::unreadable(
+            msg::CannotReadBecause,
+            {path.string(), std::make_error_code(std::errc::not_enough_memory).message()});
     std::size_t done = 0;
     while (done < size) {
         const long long count = readSome(fd.get(), data + done, size - done);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return Failure{msg::CannotReadBecause, {path.string(), lastError().message()}};
+            return Failure::unreadable(msg::CannotReadBecause, {path.string(), lastError().message()});
         if (count == 0)
             break; // the file shrank while it was read: what is there is all there is
         done += static_cast<std::size_t>(count);

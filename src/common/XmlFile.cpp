@@ -128,7 +128,9 @@ std::optional<Failure> zeroByteIn(const std::filesystem::path& path, std::string
     int line = 0;
     int column = 0;
     lineAndColumn(bytes, static_cast<std::ptrdiff_t>(at), line, column);
-    return Failure{msg::ZeroByteInDocument, {path.string(), line, column, static_cast<std::int64_t>(at)}};
+    return Failure::unreadable(msg::ZeroByteInDocument,
+                               {path.string(), line, column, static_cast<std::int64_t>(at)},
+                               FailurePlace::inFile(path.string(), line, column));
 }
 
 // The parse changed the bytes in place, so the place of the fault is counted on the file as it is.
@@ -144,7 +146,8 @@ Failure parseFailure(const std::filesystem::path& path, const pugi::xml_parse_re
 
 Failure notWellFormed(const std::filesystem::path& path, pugi::xml_parse_status status, int line,
                       int column) {
-    return Failure{msg::XmlStatusFirst + static_cast<int>(status), {path.string(), line, column}};
+    return Failure::unreadable(msg::XmlStatusFirst + static_cast<int>(status), {path.string(), line, column},
+                               FailurePlace::inFile(path.string(), line, column));
 }
 
 LoadedXml loadXmlFile(const std::filesystem::path& path) {

@@ -93,7 +93,7 @@ Result<void> BankCompiler::readDocuments(GatewayRulesOrigins& origins,
 Result<void> BankCompiler::read(const pugi::xml_document* gatewayDocument) {
     std::error_code error;
     if (!std::filesystem::is_directory(projectDir_, error))
-        return Failure{msg::ProjectFolderMissing, {projectDir_.string()}};
+        return Failure::unreadable(msg::ProjectFolderMissing, {projectDir_.string()});
     if (auto parameters = readParameterDocument(); !parameters)
         return parameters;
     return readGatewayDocument(gatewayDocument);

@@ -117,12 +117,12 @@ private:
 
 Failure overlapWarning(const MapEntry& earlier, const MapEntry& later, const TLoRaWAN_Rule& laterRule) {
     if (earlier.deviceRow != later.deviceRow)
-        return Failure{msg::MapOverlap,
-                       {earlier.deviceRow, earlier.ruleRow, earlier.firstByte, earlier.lastByte(),
-                        later.deviceRow, later.ruleRow, later.firstByte, later.lastByte()}};
-    return Failure{msg::MapOverlapSameFrames,
-                   {later.deviceRow, earlier.ruleRow, earlier.firstByte, earlier.lastByte(), later.ruleRow,
-                    later.firstByte, later.lastByte(), laterRule.port}};
+        return Failure::warning(msg::MapOverlap,
+                                {earlier.deviceRow, earlier.ruleRow, earlier.firstByte, earlier.lastByte(),
+                                 later.deviceRow, later.ruleRow, later.firstByte, later.lastByte()});
+    return Failure::warning(msg::MapOverlapSameFrames,
+                            {later.deviceRow, earlier.ruleRow, earlier.firstByte, earlier.lastByte(),
+                             later.ruleRow, later.firstByte, later.lastByte(), laterRule.port});
 }
 
 // For each rule (by index into the rule list): the first earlier uplink rule it conflicts with, and
@@ -195,9 +195,9 @@ std::vector<std::string> tableCells(const MapEntry& entry, const std::string& ov
             entry.overlaps ? overlapMark : ""};
 }
 
-Failure mapSummary(const DataAreaMap& map) {
-    return Failure{msg::MapSummary,
-                   {DataAreaSize - 1, DataAreaSize / 2 - 1, map.diagnosticStart, map.diagnosticStart / 2}};
+MessageText mapSummary(const DataAreaMap& map) {
+    return {msg::MapSummary,
+            {DataAreaSize - 1, DataAreaSize / 2 - 1, map.diagnosticStart, map.diagnosticStart / 2}};
 }
 
 DataAreaMap dataAreaMap(const TLoRaWAN_Infos& infos, const GatewayRulesOrigins& origins) {
@@ -234,7 +234,7 @@ Result<DataAreaMap> Data_Area_Map(const std::filesystem::path& projectDir,
                                   std::string_view gatewayDocumentText) {
     const auto document = parseXmlText(gatewayDocumentText);
     if (!document)
-        return Failure{msg::CannotRead, {std::string(GatewayFileName)}};
+        return Failure::unreadable(msg::CannotRead, {std::string(GatewayFileName)});
     return mapOf(projectDir, document.get());
 }
 

@@ -47,7 +47,7 @@ struct DataAreaMap {
 std::vector<std::string> tableCells(const MapEntry& entry, const std::string& overlapMark);
 
 // The line above the table: the area's bytes and registers and where the diagnostic area starts.
-Failure mapSummary(const DataAreaMap& map);
+MessageText mapSummary(const DataAreaMap& map);
 
 // The map of a compiled container; `origins` tells where its devices and rules stand in the document.
 DataAreaMap dataAreaMap(const TLoRaWAN_Infos& infos, const GatewayRulesOrigins& origins);

@@ -1,13 +1,13 @@
 #include "compiler/ProjectWarnings.h"
 
 #include "common/Defaults.h"
-#include "text/MessageCatalogue.h"
 #include "common/Utf.h"
 #include "compiler/ConcentratorText.h"
 #include "compiler/ParameterReader.h"
 #include "params/NetworkServerRules.h"
 #include "params/ParGenDocument.h"
 #include "params/RadioLists.h"
+#include "text/MessageCatalogue.h"
 
 #include <algorithm>
 #include <iterator>
@@ -27,9 +27,9 @@ void warnOfUnusedPort(const ParGenRecord& parameters, const std::string& port, i
         !isPlainDecimalIn(port, NetworkServerBounds::PortLowest, NetworkServerBounds::PortHighest) ||
         trimmed(port) == taken)
         return;
-    warnings.push_back({message,
-                        {std::string(trimmed(port)), std::string(DefaultNetworkServer),
-                         std::int64_t{DefaultNetworkServerUdpPort}}});
+    warnings.push_back(
+        Failure::warning(message, {std::string(trimmed(port)), std::string(DefaultNetworkServer),
+                                   std::int64_t{DefaultNetworkServerUdpPort}}));
 }
 
 // The folder itself however it is named: "PROJECTS/Plant1/" and "PROJECTS/Plant1" are one folder.
@@ -64,7 +64,7 @@ void warnOfSharedGatewayEui(const std::string& eui, const fs::path& projectDir,
     }
     std::ranges::sort(sharing);
     for (std::string& name : sharing)
-        warnings.push_back({msg::GatewayEuiSharedWith, {eui, std::move(name)}});
+        warnings.push_back(Failure::warning(msg::GatewayEuiSharedWith, {eui, std::move(name)}));
 }
 
 } // namespace
@@ -83,11 +83,11 @@ std::vector<Failure> parameterWarnings(const ParGenRecord& parameters, const fs:
     warnOfUnusedPort(parameters, parameters.LoRaWAN_Server_Port_Down, msg::DefaultServerPortDownUnused,
                      warnings);
     if (bandText(parameters) == Band_AS923 && parameters.LoRaWAN_Network_Type != PublicNetworkItem)
-        warnings.push_back({msg::As923RunsPublic, {}});
+        warnings.push_back(Failure::warning(msg::As923RunsPublic, {}));
     const std::string eui = gatewayEuiOf(parameters);
     if (eui.empty())
-        warnings.push_back(
-            {msg::GatewayEuiDefault, {std::string(bandsOwnGatewayId(parameters.LoRaWAN_RF_Band))}});
+        warnings.push_back(Failure::warning(msg::GatewayEuiDefault,
+                                            {std::string(bandsOwnGatewayId(parameters.LoRaWAN_RF_Band))}));
     else
         warnOfSharedGatewayEui(eui, projectDir, warnings);
     return warnings;

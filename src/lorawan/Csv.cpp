@@ -137,10 +137,12 @@ private:
         if (!field)
             return field.error();
         const std::string_view text = field.value();
-        if (const std::size_t zero = text.find('\0'); zero != std::string_view::npos)
-            return Failure{msg::CsvZeroByte,
-                           {std::string(source_), fieldLine + countLineBreaks(text.substr(0, zero)),
-                            static_cast<std::int64_t>(column)}};
+        if (const std::size_t zero = text.find('\0'); zero != std::string_view::npos) {
+            const int line = fieldLine + countLineBreaks(text.substr(0, zero));
+            return notWellFormed(msg::CsvZeroByte,
+                                 {std::string(source_), line, static_cast<std::int64_t>(column)}, line,
+                                 column);
+        }
         storage_->append(withoutFormulaGuard(text));
         storage_->push_back('\0');
         return text.empty();
@@ -158,12 +160,13 @@ private:
             return {};
         }
         if (used > headerFields_)
-            return Failure{msg::CsvTooManyFields,
-                           {std::string(source_), record.line, static_cast<std::int64_t>(used),
-                            static_cast<std::int64_t>(headerFields_)}};
+            return notWellFormed(msg::CsvTooManyFields,
+                                 {std::string(source_), record.line, static_cast<std::int64_t>(used),
+                                  static_cast<std::int64_t>(headerFields_)},
+                                 record.line, used);
         if (table_.records.size() == MaxCsvRecords)
-            return Failure{msg::CsvTooManyRows,
-                           {std::string(source_), static_cast<std::int64_t>(MaxCsvRecords)}};
+            return Failure::unreadable(msg::CsvTooManyRows,
+                                       {std::string(source_), static_cast<std::int64_t>(MaxCsvRecords)});
         table_.records.push_back(record);
         return {};
     }
@@ -191,8 +194,9 @@ private:
         while (true) {
             const std::size_t quote = text_.find('"', pos_);
             if (quote == std::string_view::npos)
-                return Failure{msg::CsvQuoteNotClosed,
-                               {std::string(source_), startLine, static_cast<std::int64_t>(column)}};
+                return notWellFormed(msg::CsvQuoteNotClosed,
+                                     {std::string(source_), startLine, static_cast<std::int64_t>(column)},
+                                     startLine, column);
             const std::string_view chunk = text_.substr(pos_, quote - pos_);
             line_ += countLineBreaks(chunk);
             quoted_ += chunk;
@@ -203,10 +207,17 @@ private:
             ++pos_;
         }
         if (!atEnd() && text_[pos_] != separator_ && !isLineEnd(text_[pos_]))
-            return Failure{
+            return notWellFormed(
                 msg::CsvTextAfterQuote,
-                {std::string(source_), line_, static_cast<std::int64_t>(column), std::string(1, separator_)}};
+                {std::string(source_), line_, static_cast<std::int64_t>(column), std::string(1, separator_)},
+                line_, column);
         return std::string_view(quoted_);
+    }
+
+    Failure notWellFormed(int message, std::vector<FailureArg> args, int line, std::size_t column) const {
+        return Failure::unreadable(
+            message, std::move(args),
+            FailurePlace::inFile(std::string(source_), line, static_cast<std::int64_t>(column)));
     }
 
     // CR LF counts once, as does a lone CR or LF.
@@ -288,7 +299,7 @@ Result<CsvTable> readCsv(std::string_view text, std::string_view source) {
     if (auto read = Parser(utf8Text(text, converted), source, table).read(); !read)
         return read.error();
     if (!table.header.storage)
-        return Failure{msg::CsvNoHeader, {std::string(source)}};
+        return Failure::unreadable(msg::CsvNoHeader, {std::string(source)});
     return table;
 }
 

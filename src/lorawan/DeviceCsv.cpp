@@ -93,34 +93,6 @@ TDeviceLoRa newDevice() {
     return device;
 }
 
-// The device check behind each message of validation, by the field it judges.
-struct CheckedField {
-    int message;
-    TextField field;
-};
-
-constexpr std::array<CheckedField, 19> DeviceChecks = {{
-    {msg::ActivationNotInList, &TDeviceLoRa::ActMethod},
-    {msg::ClassNotInList, &TDeviceLoRa::ClassLoRa},
-    {msg::Rx2NotInList, &TDeviceLoRa::RX2Datarate},
-    {msg::DuplicateDeviceEUI, &TDeviceLoRa::DeviceEUI},
-    {msg::DuplicateDeviceAddress, &TDeviceLoRa::DevAdd},
-    {msg::DeviceEuiLength, &TDeviceLoRa::DeviceEUI},
-    {msg::DeviceEuiNotHex, &TDeviceLoRa::DeviceEUI},
-    {msg::JoinEuiLength, &TDeviceLoRa::JoinEUI},
-    {msg::JoinEuiNotHex, &TDeviceLoRa::JoinEUI},
-    {msg::ActivationNotChosen, &TDeviceLoRa::ActMethod},
-    {msg::NetSessKeyLength, &TDeviceLoRa::NetSessKey},
-    {msg::NetSessKeyNotHex, &TDeviceLoRa::NetSessKey},
-    {msg::AppSessKeyLength, &TDeviceLoRa::AppSessKey},
-    {msg::AppSessKeyNotHex, &TDeviceLoRa::AppSessKey},
-    {msg::AppKeyLength, &TDeviceLoRa::AppKey},
-    {msg::AppKeyNotHex, &TDeviceLoRa::AppKey},
-    {msg::DevAddLength, &TDeviceLoRa::DevAdd},
-    {msg::DevAddNotHex, &TDeviceLoRa::DevAdd},
-    {msg::DiagTimeOutOutOfRange, &TDeviceLoRa::DiagTimeOut},
-}};
-
 std::string cellText(const TDeviceLoRa& device, const DeviceColumn& column, bool withKeys) {
     if (const auto* flag = std::get_if<FlagField>(&column.field))
         return device.*(*flag) ? "Y" : "N";
@@ -213,7 +185,7 @@ public:
         check(merged);
         report.rowFailures = std::move(failures_);
         std::stable_sort(report.rowFailures.begin(), report.rowFailures.end(),
-                         [](const RowFailure& a, const RowFailure& b) { return lineOf(a) < lineOf(b); });
+                         [](const RowFailure& a, const RowFailure& b) { return a.line() < b.line(); });
         if (report.rowFailures.empty())
             devices = std::move(merged);
         return report;
@@ -225,10 +197,6 @@ private:
         std::optional<std::size_t> index;
         std::optional<std::size_t> aliasIndex;
     };
-
-    static std::int64_t lineOf(const RowFailure& failure) {
-        return std::get<std::int64_t>(failure.where.args[1]);
-    }
 
     void fail(int line, std::optional<std::size_t> column, Failure why) {
         failures_.push_back(rowFailure(table_, source_, line, column, std::move(why)));
@@ -323,33 +291,31 @@ private:
     // shares an identity with one before it in the list answers for both.
     void check(const DeviceList& merged) {
         for (const Failure& failure : allGatewayCheckFailures(merged, true, rx2List_)) {
-            const auto checked =
-                std::find_if(DeviceChecks.begin(), DeviceChecks.end(),
-                             [&](const CheckedField& c) { return c.message == failure.message; });
-            if (checked == DeviceChecks.end())
-                continue;
-            if (const auto line = lineOfDevice(failure))
-                fail(*line, columnOf(checked->field), failure);
+            const FailurePlace& place = failure.place;
+            if (place.rule || !place.field)
+                continue; // the rules' checks are the rule list's
+            if (const auto line = lineOfDevice(place))
+                fail(*line, columnOf(*place.field), failure);
         }
     }
 
-    std::optional<int> lineOfDevice(const Failure& failure) const {
-        const bool shared =
-            failure.message == msg::DuplicateDeviceEUI || failure.message == msg::DuplicateDeviceAddress;
-        for (std::size_t arg : {std::size_t{0}, std::size_t{2}}) {
-            if (arg > 0 && !shared)
-                break;
-            const auto row = rowOfDevice_.find(std::get<std::int64_t>(failure.args[arg]));
+    std::optional<int> lineOfDevice(const FailurePlace& place) const {
+        for (const auto& device : {place.device, place.earlierDevice}) {
+            const auto row = device ? rowOfDevice_.find(*device) : rowOfDevice_.end();
             if (row != rowOfDevice_.end())
                 return row->second;
         }
         return std::nullopt;
     }
 
-    std::optional<std::size_t> columnOf(TextField field) const {
+    // The column of the file that gave the attribute of the document named `attribute`.
+    std::optional<std::size_t> columnOf(std::string_view attribute) const {
+        const auto named =
+            std::ranges::find_if(DeviceAttributes, [&](const auto& a) { return a.name == attribute; });
+        const auto* field = named == DeviceAttributes.end() ? nullptr : std::get_if<TextField>(&named->field);
         for (const ResolvedColumn& resolved : columns_) {
             const auto* text = std::get_if<TextField>(&resolved.column->field);
-            if (text && *text == field)
+            if (field && text && *text == *field)
                 return resolved.index ? resolved.index : resolved.aliasIndex;
         }
         return std::nullopt;
@@ -391,9 +357,9 @@ Result<DeviceCsvFormat> deviceCsvFormat(const CsvTable& table, std::string_view 
         if (table.column({euiColumn(format).name}))
             return format;
     }
-    return Failure{msg::ListNoColumnOfEither,
-                   {std::string(source), std::string(euiColumn(DeviceCsvFormat::Velloran).name),
-                    std::string(euiColumn(DeviceCsvFormat::TheThingsStack).name)}};
+    return Failure::unreadable(msg::ListNoColumnOfEither,
+                               {std::string(source), std::string(euiColumn(DeviceCsvFormat::Velloran).name),
+                                std::string(euiColumn(DeviceCsvFormat::TheThingsStack).name)});
 }
 
 Result<ListImport> importDevices(DeviceList& devices, const CsvTable& table, std::string_view source,

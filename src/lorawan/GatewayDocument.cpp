@@ -51,8 +51,9 @@ struct RuleList {
     std::vector<TRuleLoRa> TDeviceLoRa::*rules;
 };
 
-const RuleList Uplinks{gatewayxml::Uplinks, "UpLink", UplinkAttributes, &TDeviceLoRa::UpLinkRules};
-const RuleList Downlinks{gatewayxml::Downlinks, "DownLink", DownlinkAttributes, &TDeviceLoRa::DownLinkRules};
+const RuleList Uplinks{gatewayxml::Uplinks, UplinkDirection, UplinkAttributes, &TDeviceLoRa::UpLinkRules};
+const RuleList Downlinks{gatewayxml::Downlinks, DownlinkDirection, DownlinkAttributes,
+                         &TDeviceLoRa::DownLinkRules};
 
 class DocumentReader {
 public:
@@ -70,12 +71,14 @@ public:
 private:
     void readDevice(pugi::xml_node element, int deviceNumber, TDeviceLoRa& device) {
         if (const char* missing = readAttributes(element, DeviceAttributes, device)) {
-            load_.stopped = Failure{msg::DeviceAttributeMissing, {deviceNumber, missing}};
+            load_.stopped = Failure::unreadable(msg::DeviceAttributeMissing, {deviceNumber, missing},
+                                                FailurePlace::ofDevice(deviceNumber, missing));
             return;
         }
         const pugi::xml_node rules = element.child(gatewayxml::Rules);
         if (!rules) {
-            load_.stopped = Failure{msg::DeviceElementMissing, {deviceNumber, gatewayxml::Rules}};
+            load_.stopped = Failure::unreadable(msg::DeviceElementMissing, {deviceNumber, gatewayxml::Rules},
+                                                FailurePlace::ofDevice(deviceNumber));
             return;
         }
         for (const RuleList* list : {&Uplinks, &Downlinks}) {
@@ -88,7 +91,8 @@ private:
                    std::vector<TRuleLoRa>& into) {
         const pugi::xml_node parent = rules.child(list.element);
         if (!parent) {
-            load_.stopped = Failure{msg::DeviceElementMissing, {deviceNumber, list.element}};
+            load_.stopped = Failure::unreadable(msg::DeviceElementMissing, {deviceNumber, list.element},
+                                                FailurePlace::ofDevice(deviceNumber));
             return;
         }
         const auto elements = elementChildren(parent);
@@ -100,8 +104,10 @@ private:
         for (std::size_t k = 0; k < elements.size() && k < MaxRulesPerList; ++k) {
             TRuleLoRa& rule = into.emplace_back();
             if (const char* missing = readAttributes(elements[k], list.attributes, rule)) {
-                load_.stopped = Failure{msg::RuleAttributeMissing,
-                                        {deviceNumber, list.direction, std::int64_t(k) + 1, missing}};
+                const std::int64_t ruleNumber = std::int64_t(k) + 1;
+                load_.stopped = Failure::unreadable(
+                    msg::RuleAttributeMissing, {deviceNumber, list.direction, ruleNumber, missing},
+                    FailurePlace::ofRule(deviceNumber, list.direction, ruleNumber, missing));
                 into.pop_back();
                 return;
             }
@@ -179,7 +185,7 @@ GatewayLoad loadGatewayDocument(DeviceList& devices, const pugi::xml_document* d
         if (list)
             DocumentReader(load).readDevices(list, devices, modeMaster);
         else
-            load.stopped = Failure{msg::ElementMissing, {gatewayxml::DevicesList}};
+            load.stopped = Failure::unreadable(msg::ElementMissing, {gatewayxml::DevicesList});
     }
     // a container without a Device EUI would not be saved, and its rules with it
     if (!modeMaster && trimmed(devices[0].DeviceEUI).empty())

@@ -345,11 +345,12 @@ bool GatewayEditor::confirm(GridQuestions& questions, const SaveWarnings& warnin
 }
 
 // Warnings never stop a save: the user saves despite them or goes back to the records.
-bool GatewayEditor::acceptWarnings(std::vector<Failure> warnings, GridQuestions& questions) {
+bool GatewayEditor::acceptWarnings(const std::vector<Failure>& warnings, GridQuestions& questions) {
     if (warnings.empty())
         return true;
-    warnings.push_back({msg::SaveDespiteWarnings, {}});
-    return questions.confirm(warnings);
+    Question question(warnings.begin(), warnings.end());
+    question.push_back({msg::SaveDespiteWarnings, {}});
+    return questions.confirm(question);
 }
 
 // Whether the file on disk is the one the editor read, or the user chose to overwrite another's

@@ -19,18 +19,21 @@ namespace velloran {
 // The tables, as Last_Grid numbers them.
 enum GridId : int { DeviceGrid = 0, UplinkGrid = 1, DownlinkGrid = 2 };
 
+// A question's lines, in order. Not a failure, though told with the same message table.
+using Question = std::vector<MessageText>;
+
 // The boxes the editor's operations need, answered by the window (or by a test).
 class GridQuestions {
 public:
     virtual ~GridQuestions() = default;
     // A question box with Yes and No, its lines in order; true for Yes.
-    virtual bool ask(const std::vector<Failure>& lines) = 0;
+    virtual bool ask(const Question& question) = 0;
     // OK and Cancel, for an action that replaces a file; true for OK.
-    virtual bool confirm(const std::vector<Failure>& lines) = 0;
+    virtual bool confirm(const Question& question) = 0;
     // An error box with one OK button.
     virtual void refuse(const Failure& error) = 0;
     // The file changed on disk since the editor read it: reload, overwrite or go back (the default).
-    virtual ChangedFileChoice changedElsewhere(const std::vector<Failure>& lines) = 0;
+    virtual ChangedFileChoice changedElsewhere(const Question& question) = 0;
 };
 
 // Copy Row's texts, columns 1 to n-1, and which of them came from a device check box. The program
@@ -123,7 +126,7 @@ private:
     void deleteDeviceRow(int row, GridQuestions& questions);
     void insertDeviceRow(int row, GridQuestions& questions);
     Result<ListImport> showImported(Result<ListImport> imported);
-    bool acceptWarnings(std::vector<Failure> warnings, GridQuestions& questions);
+    bool acceptWarnings(const std::vector<Failure>& warnings, GridQuestions& questions);
     bool mayOverwrite(GridQuestions& questions);
 
     DeviceList devices_;

@@ -20,6 +20,10 @@ inline constexpr const char* Downlinks = "LoRaWAN_DownLink_Rules"; // likewise
 inline constexpr const char* Rule = "Rule";
 } // namespace gatewayxml
 
+// The two rule lists, as the messages, the rules file and failure places name them.
+inline constexpr const char* UplinkDirection = "UpLink";
+inline constexpr const char* DownlinkDirection = "DownLink";
+
 enum class IfAbsent {
     FailsLoad, // the document cannot be read without it
     Default,   // an empty text, or false

@@ -3,6 +3,7 @@
 #include "common/Defaults.h"
 #include "common/IntegerText.h"
 #include "common/Utf.h"
+#include "lorawan/GatewayElements.h"
 #include "lorawan/ListImport.h"
 #include "text/MessageCatalogue.h"
 
@@ -39,18 +40,48 @@ constexpr HexCheck DevAddCheck{&TDeviceLoRa::DevAdd, 8, msg::DevAddLength, msg::
 
 // The messages of one rule direction, in the order its checks run.
 struct RuleMessages {
+    const char* direction;
     int port;
     int startByte;
     int numberBytes;
     int positionByte;
     int positionPlusNumber;
 };
-constexpr RuleMessages UplinkMessages{msg::UplinkPortOutOfRange, msg::UplinkStartByteOutOfRange,
-                                      msg::UplinkNumberBytesOutOfRange, msg::UplinkPositionByteOutOfRange,
+constexpr RuleMessages UplinkMessages{UplinkDirection,
+                                      msg::UplinkPortOutOfRange,
+                                      msg::UplinkStartByteOutOfRange,
+                                      msg::UplinkNumberBytesOutOfRange,
+                                      msg::UplinkPositionByteOutOfRange,
                                       msg::UplinkPastDataArea};
-constexpr RuleMessages DownlinkMessages{msg::DownlinkPortOutOfRange, msg::DownlinkStartByteOutOfRange,
+constexpr RuleMessages DownlinkMessages{DownlinkDirection,
+                                        msg::DownlinkPortOutOfRange,
+                                        msg::DownlinkStartByteOutOfRange,
                                         msg::DownlinkNumberBytesOutOfRange,
-                                        msg::DownlinkPositionByteOutOfRange, msg::DownlinkPastDataArea};
+                                        msg::DownlinkPositionByteOutOfRange,
+                                        msg::DownlinkPastDataArea};
+
+// The document's name of the attribute that holds `field`.
+template <class Record, std::size_t N>
+std::string nameOf(const std::array<Attribute<Record>, N>& table, std::string Record::*field) {
+    for (const auto& attribute : table) {
+        if (const auto* held = std::get_if<std::string Record::*>(&attribute.field); held && *held == field)
+            return attribute.name;
+    }
+    return {};
+}
+
+FailurePlace devicePlace(std::int64_t d, std::string TDeviceLoRa::*field) {
+    return FailurePlace::ofDevice(d, nameOf(DeviceAttributes, field));
+}
+
+// A rule's field, by the name its own list gives the attribute.
+FailurePlace rulePlace(const RuleMessages& messages, std::int64_t d, std::int64_t k,
+                       std::string TRuleLoRa::*field) {
+    const std::string name = std::string_view(messages.direction) == UplinkDirection
+                                 ? nameOf(UplinkAttributes, field)
+                                 : nameOf(DownlinkAttributes, field);
+    return FailurePlace::ofRule(d, messages.direction, k, name);
+}
 
 // CheckStringHex for any count of digits, as a test value's may exceed an int.
 int hexTextResult(std::string_view text, std::int64_t digits) {
@@ -89,9 +120,9 @@ class Checks {
 public:
     explicit Checks(bool firstOnly) : firstOnly_(firstOnly) {}
 
-    void require(bool passes, int message, std::vector<FailureArg> args) {
+    void require(bool passes, int message, std::vector<FailureArg> args, FailurePlace place) {
         if (!passes && !done())
-            list_.push_back({message, std::move(args)});
+            list_.push_back({message, std::move(args), std::move(place)});
     }
     bool done() const { return firstOnly_ && !list_.empty(); }
     std::vector<Failure> take() { return std::move(list_); }
@@ -103,25 +134,27 @@ private:
 
 void checkHex(const TDeviceLoRa& device, const HexCheck& check, std::int64_t d, Checks& checks) {
     const int result = CheckStringHex(device.*check.field, check.digits);
-    checks.require(result != 1, check.wrongLength, {d});
-    checks.require(result != 2, check.notHex, {d});
+    checks.require(result != 1, check.wrongLength, {d}, devicePlace(d, check.field));
+    checks.require(result != 2, check.notHex, {d}, devicePlace(d, check.field));
 }
 
 // A pick list holds one of its texts exactly: the compiler reads no other.
 void checkChoices(const TDeviceLoRa& device, std::int64_t d, Rx2List rx2List, Checks& checks) {
     checks.require(trimmed(device.ActMethod).empty() || isOneOf(Act_Meth_SL, device.ActMethod),
-                   msg::ActivationNotInList, {d, quotedList(Act_Meth_SL)});
+                   msg::ActivationNotInList, {d, quotedList(Act_Meth_SL)},
+                   devicePlace(d, &TDeviceLoRa::ActMethod));
     // an empty class is class A, as older documents without the attribute have it
     checks.require(device.ClassLoRa.empty() || isOneOf(Class_SL, device.ClassLoRa), msg::ClassNotInList,
-                   {d, device.ClassLoRa, quotedList(Class_SL)});
+                   {d, device.ClassLoRa, quotedList(Class_SL)}, devicePlace(d, &TDeviceLoRa::ClassLoRa));
     checks.require(rx2List.empty() || isOneOf(rx2List, device.RX2Datarate), msg::Rx2NotInList,
-                   {d, device.RX2Datarate, quotedList(rx2List)});
+                   {d, device.RX2Datarate, quotedList(rx2List)}, devicePlace(d, &TDeviceLoRa::RX2Datarate));
 }
 
 void checkIdentity(const TDeviceLoRa& device, std::int64_t d, Rx2List rx2List, Checks& checks) {
     checkHex(device, DeviceEUICheck, d, checks);
     checkHex(device, JoinEUICheck, d, checks);
-    checks.require(!trimmed(device.ActMethod).empty(), msg::ActivationNotChosen, {d});
+    checks.require(!trimmed(device.ActMethod).empty(), msg::ActivationNotChosen, {d},
+                   devicePlace(d, &TDeviceLoRa::ActMethod));
     checkChoices(device, d, rx2List, checks);
     if (device.ActMethod == ActMethodABP) {
         for (const auto& check : SessionKeyChecks)
@@ -131,27 +164,31 @@ void checkIdentity(const TDeviceLoRa& device, std::int64_t d, Rx2List rx2List, C
     }
     checkHex(device, DevAddCheck, d, checks);
     checks.require(inRange(integerOrMinusOne(device.DiagTimeOut, IntegerWidth::Bits64), 0, MaxDiagTimeOut),
-                   msg::DiagTimeOutOutOfRange, {d});
+                   msg::DiagTimeOutOutOfRange, {d}, devicePlace(d, &TDeviceLoRa::DiagTimeOut));
 }
 
 void checkPayloadTest(const TRuleLoRa& rule, std::int64_t d, std::int64_t k, Checks& checks) {
     if (trimmed(rule.StartTest).empty())
         return;
-    checks.require(integer(rule.StartTest) >= 0, msg::UplinkStartTestNotNumber, {d, k});
-    checks.require(integer(rule.StartTest) <= MaxTestField, msg::StartTestOutOfRange, {d, k, MaxTestField});
+    const FailurePlace start = rulePlace(UplinkMessages, d, k, &TRuleLoRa::StartTest);
+    checks.require(integer(rule.StartTest) >= 0, msg::UplinkStartTestNotNumber, {d, k}, start);
+    checks.require(integer(rule.StartTest) <= MaxTestField, msg::StartTestOutOfRange, {d, k, MaxTestField},
+                   start);
     const std::int64_t length = integer(rule.LenTest);
-    checks.require(length >= 0, msg::UplinkLenTestNotNumber, {d, k});
-    checks.require(length <= MaxTestField, msg::LenTestOutOfRange, {d, k, MaxTestField});
+    const FailurePlace lengthPlace = rulePlace(UplinkMessages, d, k, &TRuleLoRa::LenTest);
+    checks.require(length >= 0, msg::UplinkLenTestNotNumber, {d, k}, lengthPlace);
+    checks.require(length <= MaxTestField, msg::LenTestOutOfRange, {d, k, MaxTestField}, lengthPlace);
     if (length < 0 || length > MaxTestField)
         return; // reached only when listing every failure: there is no length to hold the value to
+    const FailurePlace value = rulePlace(UplinkMessages, d, k, &TRuleLoRa::ValueTest);
     if (rule.HexTest) {
         const std::int64_t digits = 2 * length;
         const int result = hexTextResult(rule.ValueTest, digits);
-        checks.require(result != 1, msg::UplinkValueTestBytes, {d, k, length, digits});
-        checks.require(result != 2, msg::UplinkValueTestNotHex, {d, k});
+        checks.require(result != 1, msg::UplinkValueTestBytes, {d, k, length, digits}, value);
+        checks.require(result != 2, msg::UplinkValueTestNotHex, {d, k}, value);
     } else {
         checks.require(static_cast<std::int64_t>(utf16Length(rule.ValueTest)) == length,
-                       msg::UplinkValueTestCharacters, {d, k, length});
+                       msg::UplinkValueTestCharacters, {d, k, length}, value);
     }
 }
 
@@ -159,28 +196,40 @@ void checkPlacement(const TRuleLoRa& rule, const RuleMessages& messages, std::in
                     Checks& checks) {
     const std::int64_t number = integer(rule.NumBits);
     const std::int64_t position = integer(rule.PosBit);
-    checks.require(inRange(position, 0, LastDataByte), messages.positionByte, {d, k, LastDataByte});
+    const FailurePlace place = rulePlace(messages, d, k, &TRuleLoRa::PosBit);
+    checks.require(inRange(position, 0, LastDataByte), messages.positionByte, {d, k, LastDataByte}, place);
     // a rule may end on the data area's last byte
     checks.require(position + number <= DataAreaSize, messages.positionPlusNumber,
-                   {d, k, std::int64_t{DataAreaSize}});
+                   {d, k, std::int64_t{DataAreaSize}}, place);
+}
+
+void checkPort(const TRuleLoRa& rule, const RuleMessages& messages, std::int64_t d, std::int64_t k,
+               Checks& checks) {
+    checks.require(inRange(integer(rule.Port), 0, MaxPort), messages.port, {d, k},
+                   rulePlace(messages, d, k, &TRuleLoRa::Port));
+}
+
+void checkBytesTaken(const TRuleLoRa& rule, const RuleMessages& messages, std::int64_t d, std::int64_t k,
+                     Checks& checks) {
+    checks.require(inRange(integer(rule.StartBit), 0, MaxStartByte), messages.startByte, {d, k},
+                   rulePlace(messages, d, k, &TRuleLoRa::StartBit));
+    checks.require(inRange(integer(rule.NumBits), 1, DataAreaSize), messages.numberBytes,
+                   {d, k, std::int64_t{DataAreaSize}}, rulePlace(messages, d, k, &TRuleLoRa::NumBits));
 }
 
 void checkUplink(const TRuleLoRa& rule, std::int64_t d, std::int64_t k, Checks& checks) {
-    checks.require(inRange(integer(rule.Port), 0, MaxPort), UplinkMessages.port, {d, k});
+    checkPort(rule, UplinkMessages, d, k, checks);
     checkPayloadTest(rule, d, k, checks);
-    checks.require(inRange(integer(rule.StartBit), 0, MaxStartByte), UplinkMessages.startByte, {d, k});
-    checks.require(inRange(integer(rule.NumBits), 1, DataAreaSize), UplinkMessages.numberBytes,
-                   {d, k, std::int64_t{DataAreaSize}});
+    checkBytesTaken(rule, UplinkMessages, d, k, checks);
     checkPlacement(rule, UplinkMessages, d, k, checks);
 }
 
 void checkDownlink(const TRuleLoRa& rule, std::int64_t d, std::int64_t k, Checks& checks) {
-    checks.require(inRange(integer(rule.Port), 0, MaxPort), DownlinkMessages.port, {d, k});
-    checks.require(inRange(integer(rule.StartBit), 0, MaxStartByte), DownlinkMessages.startByte, {d, k});
-    checks.require(inRange(integer(rule.NumBits), 1, DataAreaSize), DownlinkMessages.numberBytes,
-                   {d, k, std::int64_t{DataAreaSize}});
+    checkPort(rule, DownlinkMessages, d, k, checks);
+    checkBytesTaken(rule, DownlinkMessages, d, k, checks);
     if (rule.OnTimer)
-        checks.require(inRange(integer(rule.Time), 0, MaxTime), msg::DownlinkTimeOutOfRange, {d, k});
+        checks.require(inRange(integer(rule.Time), 0, MaxTime), msg::DownlinkTimeOutOfRange, {d, k},
+                       rulePlace(DownlinkMessages, d, k, &TRuleLoRa::Time));
     checkPlacement(rule, DownlinkMessages, d, k, checks);
 }
 
@@ -204,7 +253,10 @@ public:
         if (key.empty())
             return; // its own check has said so
         const auto [owner, isNew] = owners_.try_emplace(key, d);
-        checks.require(isNew, message_, {d, std::string(trimmed(device.*field_)), owner->second});
+        FailurePlace place = devicePlace(d, field_);
+        place.earlierDevice = owner->second;
+        checks.require(isNew, message_, {d, std::string(trimmed(device.*field_)), owner->second},
+                       std::move(place));
     }
 
 private:

@@ -9,18 +9,29 @@ namespace velloran {
 
 RowFailure rowFailure(const CsvTable& table, std::string_view source, int line,
                       std::optional<std::size_t> column, Failure why) {
+    why.place.file = std::string(source);
+    why.place.line = line;
     if (!column)
-        return {Failure{msg::ListRowAt, {std::string(source), line}}, std::move(why), line};
-    return {Failure{msg::ListRowColumnAt,
-                    {std::string(source), line, static_cast<std::int64_t>(*column) + 1,
-                     std::string(trimmed(fieldAt(table.header, column)))}},
-            std::move(why), line};
+        return {{msg::ListRowAt, {std::string(source), line}}, std::move(why)};
+    const std::int64_t columnNumber = static_cast<std::int64_t>(*column) + 1;
+    why.place.column = columnNumber;
+    return {{msg::ListRowColumnAt,
+             {std::string(source), line, columnNumber, std::string(trimmed(fieldAt(table.header, column)))}},
+            std::move(why)};
+}
+
+MessageText devicesImported(const ListImport& report) {
+    return {msg::ListDevicesImported, {report.updated, report.added, report.devices}};
+}
+
+MessageText rulesImported(const ListImport& report) {
+    return {msg::ListRulesImported, {report.updated, report.added}};
 }
 
 std::int64_t refusedRowCount(const std::vector<RowFailure>& failures) {
-    std::set<int> lines;
+    std::set<std::int64_t> lines;
     for (const RowFailure& failure : failures)
-        lines.insert(failure.line);
+        lines.insert(failure.line());
     return static_cast<std::int64_t>(lines.size());
 }
 

@@ -11,11 +11,13 @@
 namespace velloran {
 
 // A row of a list file that cannot be imported: where it is (file, line and, when the file has the
-// column, its number and header name) and why, in the words of the editor's own checks.
+// column, its number and header name) and why, in the words of the editor's own checks. The place of
+// `why` holds the file, line and column too.
 struct RowFailure {
-    Failure where;
+    MessageText where;
     Failure why;
-    int line = 0; // of the file
+
+    std::int64_t line() const { return why.place.line.value_or(0); }
 };
 
 // How many rows the failures name: a row failing several checks counts once.
@@ -28,6 +30,11 @@ struct ListImport {
     int added = 0;   // devices appended; for rules, the rules the file holds
     int devices = 0; // devices in the list afterwards
 };
+
+// The line an import ends with: the devices it changed and added, and how many the list holds.
+MessageText devicesImported(const ListImport& report);
+// Likewise for rules: the devices whose rules it replaced, and the rules it read.
+MessageText rulesImported(const ListImport& report);
 
 // The failure of a row at `column` of `table` (a header index), or of the whole row without one.
 RowFailure rowFailure(const CsvTable& table, std::string_view source, int line,

@@ -25,8 +25,8 @@ struct Direction {
     std::vector<TRuleLoRa> TDeviceLoRa::*rules;
 };
 
-const Direction UpLink{"UpLink", UplinkAttributes, &TDeviceLoRa::UpLinkRules};
-const Direction DownLink{"DownLink", DownlinkAttributes, &TDeviceLoRa::DownLinkRules};
+const Direction UpLink{UplinkDirection, UplinkAttributes, &TDeviceLoRa::UpLinkRules};
+const Direction DownLink{DownlinkDirection, DownlinkAttributes, &TDeviceLoRa::DownLinkRules};
 const std::array<const Direction*, 2> Directions = {&UpLink, &DownLink};
 
 // The rule columns: the uplink attributes, then those only downlink rules have.
@@ -53,32 +53,6 @@ bool usedBy(const Direction& direction, const RuleAttribute& column) {
         direction.attributes.begin(), direction.attributes.end(),
         [&](const RuleAttribute& attribute) { return attribute.name == std::string_view(column.name); });
 }
-
-// The rule check behind each message of validation, by direction and the field it judges.
-struct CheckedField {
-    int message;
-    const Direction* direction;
-    RuleText field;
-};
-
-const std::array<CheckedField, 16> RuleChecks = {{
-    {msg::UplinkPortOutOfRange, &UpLink, &TRuleLoRa::Port},
-    {msg::UplinkStartTestNotNumber, &UpLink, &TRuleLoRa::StartTest},
-    {msg::UplinkLenTestNotNumber, &UpLink, &TRuleLoRa::LenTest},
-    {msg::UplinkValueTestBytes, &UpLink, &TRuleLoRa::ValueTest},
-    {msg::UplinkValueTestNotHex, &UpLink, &TRuleLoRa::ValueTest},
-    {msg::UplinkValueTestCharacters, &UpLink, &TRuleLoRa::ValueTest},
-    {msg::UplinkStartByteOutOfRange, &UpLink, &TRuleLoRa::StartBit},
-    {msg::UplinkNumberBytesOutOfRange, &UpLink, &TRuleLoRa::NumBits},
-    {msg::UplinkPositionByteOutOfRange, &UpLink, &TRuleLoRa::PosBit},
-    {msg::UplinkPastDataArea, &UpLink, &TRuleLoRa::PosBit},
-    {msg::DownlinkPortOutOfRange, &DownLink, &TRuleLoRa::Port},
-    {msg::DownlinkStartByteOutOfRange, &DownLink, &TRuleLoRa::StartBit},
-    {msg::DownlinkNumberBytesOutOfRange, &DownLink, &TRuleLoRa::NumBits},
-    {msg::DownlinkTimeOutOfRange, &DownLink, &TRuleLoRa::Time},
-    {msg::DownlinkPositionByteOutOfRange, &DownLink, &TRuleLoRa::PosBit},
-    {msg::DownlinkPastDataArea, &DownLink, &TRuleLoRa::PosBit},
-}};
 
 std::string cellText(const TRuleLoRa& rule, const RuleAttribute& column) {
     if (const auto* flag = std::get_if<RuleFlag>(&column.field))
@@ -125,9 +99,8 @@ public:
             }
         }
         check(merged, modeMaster);
-        std::stable_sort(failures_.begin(), failures_.end(), [](const RowFailure& a, const RowFailure& b) {
-            return std::get<std::int64_t>(a.where.args[1]) < std::get<std::int64_t>(b.where.args[1]);
-        });
+        std::stable_sort(failures_.begin(), failures_.end(),
+                         [](const RowFailure& a, const RowFailure& b) { return a.line() < b.line(); });
         report.rowFailures = std::move(failures_);
         if (report.rowFailures.empty())
             devices = std::move(merged);
@@ -195,24 +168,21 @@ private:
     void check(const DeviceList& merged, bool modeMaster) {
         // the devices' own checks are the device list's; an empty RX2 list leaves them unjudged
         for (const Failure& failure : allGatewayCheckFailures(merged, modeMaster, {})) {
-            const auto checked =
-                std::find_if(RuleChecks.begin(), RuleChecks.end(),
-                             [&](const CheckedField& c) { return c.message == failure.message; });
-            if (checked == RuleChecks.end())
-                continue;
-            const auto device = newRules_.find(static_cast<int>(std::get<std::int64_t>(failure.args[0])) - 1);
+            const FailurePlace& place = failure.place;
+            if (!place.device || !place.rule || !place.direction)
+                continue; // the devices' own checks are the device list's
+            const auto device = newRules_.find(static_cast<int>(*place.device) - 1);
             if (device == newRules_.end())
                 continue;
-            const std::size_t d = checked->direction == &UpLink ? 0 : 1;
-            const auto k = static_cast<std::size_t>(std::get<std::int64_t>(failure.args[1])) - 1;
-            fail(device->second.lines[d].at(k), columnOf(checked->field), failure);
+            const std::size_t d = *place.direction == UpLink.name ? 0 : 1;
+            const auto k = static_cast<std::size_t>(*place.rule) - 1;
+            fail(device->second.lines[d].at(k), columnOf(place.field.value_or("")), failure);
         }
     }
 
-    std::optional<std::size_t> columnOf(RuleText field) const {
+    std::optional<std::size_t> columnOf(std::string_view attribute) const {
         for (std::size_t c = 0; c < columns().size(); ++c) {
-            const auto* text = std::get_if<RuleText>(&columns()[c]->field);
-            if (text && *text == field)
+            if (columns()[c]->name == attribute)
                 return indices_[c];
         }
         return std::nullopt;
@@ -246,7 +216,7 @@ Result<ListImport> importRules(DeviceList& devices, const CsvTable& table, std::
                                bool modeMaster) {
     for (const char* name : {EuiColumn, DirectionColumn}) {
         if (!table.column({name}))
-            return Failure{msg::ListNoColumn, {std::string(source), name}};
+            return Failure::unreadable(msg::ListNoColumn, {std::string(source), name});
     }
     return RuleImporter(devices, table, source).run(devices, modeMaster);
 }

@@ -92,7 +92,7 @@ Result<Simulator> simulateRecords(const std::filesystem::path& projectDir, const
                                   ByteOrder order) {
     const auto document = parseXmlText(gatewayDocumentText(devices));
     if (!document)
-        return Failure{msg::CannotRead, {std::string("LoRaWAN_Gateway.xml")}};
+        return Failure::unreadable(msg::CannotRead, {std::string("LoRaWAN_Gateway.xml")});
     auto compiled = readDocuments(projectDir, document.get());
     if (!compiled)
         return compiled.error();

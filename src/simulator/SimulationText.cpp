@@ -11,7 +11,7 @@ namespace {
 
 using Arg = std::int64_t;
 
-Failure verdictLine(const Simulator& simulator, const UplinkResult& result, const RuleVerdict& verdict) {
+MessageText verdictLine(const Simulator& simulator, const UplinkResult& result, const RuleVerdict& verdict) {
     if (verdict.rule < 0) {
         const auto& device = simulator.names().devices[static_cast<std::size_t>(result.device)];
         const RuleName& name = device.disabledUplinks[static_cast<std::size_t>(verdict.disabled)];
@@ -44,7 +44,7 @@ Failure verdictLine(const Simulator& simulator, const UplinkResult& result, cons
     return {msg::SimRuleDisabled, {row, name.mnemonic}};
 }
 
-Failure deviceLine(const Simulator& simulator, const UplinkResult& result) {
+MessageText deviceLine(const Simulator& simulator, const UplinkResult& result) {
     if (result.device >= 0) {
         const DeviceName& device = simulator.names().devices[static_cast<std::size_t>(result.device)];
         return {msg::SimDevice, {Arg{device.row}, device.name}};
@@ -120,12 +120,12 @@ std::optional<Uplink> uplinkOfText(std::string_view text) {
                     text.substr(second + 1));
 }
 
-std::vector<Failure> uplinkLines(const Simulator& simulator, const UplinkResult& result) {
+std::vector<MessageText> uplinkLines(const Simulator& simulator, const UplinkResult& result) {
     const Uplink& uplink = result.uplink;
-    std::vector<Failure> lines{{msg::SimUplinkHeading,
-                                {uplink.deviceEui, Arg{uplink.port}, static_cast<Arg>(uplink.payload.size()),
-                                 hexOfBytes(uplink.payload)}},
-                               deviceLine(simulator, result)};
+    std::vector<MessageText> lines{{msg::SimUplinkHeading,
+                                    {uplink.deviceEui, Arg{uplink.port},
+                                     static_cast<Arg>(uplink.payload.size()), hexOfBytes(uplink.payload)}},
+                                   deviceLine(simulator, result)};
     for (const RuleVerdict& verdict : result.verdicts)
         lines.push_back(verdictLine(simulator, result, verdict));
     if (result.device >= 0 && result.registers.empty())
@@ -136,7 +136,7 @@ std::vector<Failure> uplinkLines(const Simulator& simulator, const UplinkResult&
     return lines;
 }
 
-Failure downlinkLine(const Simulator& simulator, const Downlink& downlink) {
+MessageText downlinkLine(const Simulator& simulator, const Downlink& downlink) {
     static constexpr int Entries[] = {msg::SimDownlinkOnChange, msg::SimDownlinkOnCommand,
                                       msg::SimDownlinkOnTimer};
     const ImageRule& rule = simulator.image().rules[static_cast<std::size_t>(downlink.rule)];
@@ -147,7 +147,7 @@ Failure downlinkLine(const Simulator& simulator, const Downlink& downlink) {
              Arg{rule.port}, Arg{name.row}, name.mnemonic, hexOfBytes(downlink.payload)}};
 }
 
-std::vector<Failure> modelLines(const Simulator& simulator) {
+std::vector<MessageText> modelLines(const Simulator& simulator) {
     const int diagnostic = simulator.image().diagnosticStart;
     return {{simulator.area().order() == ByteOrder::HighFirst ? msg::SimByteOrderHighFirst
                                                               : msg::SimByteOrderLowFirst,
@@ -155,8 +155,8 @@ std::vector<Failure> modelLines(const Simulator& simulator) {
             {msg::SimDiagnosticArea, {Arg{diagnostic}, Arg{diagnostic / 2}}}};
 }
 
-std::vector<Failure> registerLines(const DataArea& area) {
-    std::vector<Failure> lines{{msg::SimRegistersAtEnd, {}}};
+std::vector<MessageText> registerLines(const DataArea& area) {
+    std::vector<MessageText> lines{{msg::SimRegistersAtEnd, {}}};
     for (int index = 0; index < DataArea::Registers; ++index) {
         if (const std::uint16_t value = area.registerValue(index))
             lines.push_back({msg::SimRegisterValue, {Arg{index}, registerText(value)}});

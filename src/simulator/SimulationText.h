@@ -25,12 +25,12 @@ std::optional<Uplink> uplinkOfText(std::string_view text);
 
 // What an uplink did, one message a line: the frame, its device, every uplink rule of the device and
 // why it applied or not, the registers changed.
-std::vector<Failure> uplinkLines(const Simulator& simulator, const UplinkResult& result);
-Failure downlinkLine(const Simulator& simulator, const Downlink& downlink);
+std::vector<MessageText> uplinkLines(const Simulator& simulator, const UplinkResult& result);
+MessageText downlinkLine(const Simulator& simulator, const Downlink& downlink);
 // The byte order and where the diagnostic area lies.
-std::vector<Failure> modelLines(const Simulator& simulator);
+std::vector<MessageText> modelLines(const Simulator& simulator);
 // Every register that is not zero.
-std::vector<Failure> registerLines(const DataArea& area);
+std::vector<MessageText> registerLines(const DataArea& area);
 
 // A register value as the lines print it: 0x and four hexadecimal digits.
 std::string registerText(std::uint16_t value);

@@ -29,8 +29,8 @@ void Messages::replace(int number, std::string text) {
         texts_[static_cast<std::size_t>(number)] = std::move(text);
 }
 
-std::string Messages::format(const Failure& failure) const {
-    return formatMessage(text(failure.message), failure.args);
+std::string Messages::format(const MessageText& entry) const {
+    return formatMessage(text(entry.message), entry.args);
 }
 
 std::string formatMessage(const std::string& pattern, std::span<const FailureArg> args) {

@@ -30,8 +30,8 @@ public:
     // Only the language reader replaces entries; numbers outside the table are ignored.
     void replace(int number, std::string text);
 
-    // The failure's entry with each "%d" or "%s" replaced, in order, by the next value.
-    std::string format(const Failure& failure) const;
+    // The entry with each "%d" or "%s" replaced, in order, by the next value.
+    std::string format(const MessageText& entry) const;
 
 private:
     std::array<std::string, Count> texts_;

@@ -43,7 +43,7 @@ Failure pingFailure(const PingOutcome& outcome) {
     if (outcome.error && outcome.error->message != msg::NotAnIPv4Address)
         return *outcome.error;
     if (outcome.ping_res == NotAnswered)
-        return Failure{msg::DeviceNotFound, {}};
+        return Failure::warning(msg::DeviceNotFound, {}); // the address may be right, the converter off
     return Failure{msg::CheckTheIpAddress, {}};
 }
 

@@ -215,8 +215,8 @@ std::optional<Failure> imagesOlderThanDocuments(const UpdateJob& job) {
         for (const char* document : {"ParGen.xml", "LoRaWAN_Gateway.xml"}) {
             const fs::path documentFile = job.projectDir / document;
             if (modifiedAt(documentFile) > modifiedAt(fileOf(job, image)))
-                return Failure{msg::ImagesOlderThanDocument,
-                               {absoluteText(fileOf(job, image)), absoluteText(documentFile)}};
+                return Failure::warning(msg::ImagesOlderThanDocument,
+                                        {absoluteText(fileOf(job, image)), absoluteText(documentFile)});
         }
     }
     return std::nullopt;

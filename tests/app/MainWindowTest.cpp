@@ -236,6 +236,29 @@ TEST_F(MainWindow, RefusedNamesShowTheirErrorAndKeepTheDialogOpen) {
     EXPECT_FALSE(fs::exists(dir.path() / "escape"));
 }
 
+// A good name the system will not make a folder for (here PROJECTS has become a file, which stops an
+// administrator too) is not called invalid: the box gives the system's reason.
+TEST_F(MainWindow, AFolderTheSystemRefusesShowsTheSystemsReason) {
+    start();
+    fs::remove_all(dir.path() / "PROJECTS");
+    dir.write("PROJECTS", "not a folder");
+    bool stayedOpen = false;
+    test::whenShown(newProject, [&] {
+        QTest::keyClicks(newProject->findChild<QLineEdit*>("E_New_Proj"), "Plant");
+        QTest::mouseClick(newProject->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+        stayedOpen = newProject->isVisible();
+        click(newProject, "Btn_Cancel");
+    });
+    click(window.get(), "Btn_New");
+    EXPECT_TRUE(stayedOpen);
+    const QString told = QString::fromStdString("Cannot create the folder \"" +
+                                                (dir.path() / "PROJECTS" / "Plant").string() + "\": ");
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].startsWith(told)) << boxes.texts()[0].toStdString();
+    EXPECT_GT(boxes.texts()[0].size(), told.size()) << "the reason follows";
+    EXPECT_FALSE(state.projectOpen());
+}
+
 TEST_F(MainWindow, ANameOfBlanksOnlyIsRefusedAsAnEmptyOne) {
     start();
     bool stayedOpen = false;

@@ -1,6 +1,9 @@
 #include "app/Projects.h"
 
+#include "text/MessageCatalogue.h"
+
 #include "support/CaseName.h"
+#include "support/FailureText.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +31,7 @@ TEST_F(Projects, WorkspaceFoldersAreCreatedBesideTheProgram) {
 }
 
 TEST_F(Projects, CreatingANameWithABlankMakesTheFolderAndItsBin) {
-    ASSERT_EQ(Create_Project(state, "Plant A"), CreateProjectOutcome::Created);
+    ASSERT_TRUE(Create_Project(state, "Plant A"));
     EXPECT_TRUE(fs::is_directory(dir.path() / "PROJECTS" / "Plant A" / "bin"));
     EXPECT_EQ(state.settings.Project_Name, "Plant A");
     EXPECT_EQ(state.run.Project_Dir, dir.path() / "PROJECTS" / "Plant A");
@@ -38,17 +41,35 @@ TEST_F(Projects, CreatingANameWithABlankMakesTheFolderAndItsBin) {
 }
 
 TEST_F(Projects, RefusedNamesLeaveTheOpenConfigurationAndCreateNothing) {
-    ASSERT_EQ(Create_Project(state, "Open"), CreateProjectOutcome::Created);
+    ASSERT_TRUE(Create_Project(state, "Open"));
+    const auto refusal = [this](const std::string& name) {
+        const auto created = Create_Project(state, name);
+        return created ? 0 : created.error().message;
+    };
     for (const char* blank : {"", " ", "   ", "\t ", " \n"})
-        EXPECT_EQ(Create_Project(state, blank), CreateProjectOutcome::NameEmpty) << '"' << blank << '"';
-    EXPECT_EQ(Create_Project(state, "Open"), CreateProjectOutcome::FolderExists);
-    EXPECT_EQ(Create_Project(state, "oPEN"), CreateProjectOutcome::FolderExists) << "one folder on Windows";
+        EXPECT_EQ(refusal(blank), msg::NewProjectNameEmpty) << '"' << blank << '"';
+    EXPECT_EQ(refusal("Open"), msg::NewProjectFolderExists);
+    EXPECT_EQ(refusal("oPEN"), msg::NewProjectFolderExists) << "one folder on Windows";
     for (const char* escaping : {"..", ".", "../outside", "a/b", "a\\b", "/tmp/velloran-abs"})
-        EXPECT_EQ(Create_Project(state, escaping), CreateProjectOutcome::NameInvalid) << escaping;
+        EXPECT_EQ(refusal(escaping), msg::NewProjectNameInvalid) << escaping;
     EXPECT_EQ(state.settings.Project_Name, "Open");
     EXPECT_FALSE(fs::exists(dir.path() / "outside"));
     EXPECT_FALSE(fs::exists("/tmp/velloran-abs"));
     EXPECT_EQ(listProjects(state.run.Projects_Dir), std::vector<std::string>{"Open"});
+}
+
+// A folder the system will not make is not a bad name: the user is told the system's reason. PROJECTS
+// being a file refuses even an administrator.
+TEST_F(Projects, AFolderTheSystemRefusesIsToldWithItsReason) {
+    fs::remove(state.run.Projects_Dir);
+    dir.write("PROJECTS", "not a folder");
+    const auto created = Create_Project(state, "Plant");
+    ASSERT_FALSE(created);
+    const std::string told =
+        "Cannot create the folder \"" + (state.run.Projects_Dir / "Plant").string() + "\": ";
+    const std::string text = test::englishText(created.error());
+    EXPECT_TRUE(text.starts_with(told) && text.size() > told.size()) << text;
+    EXPECT_FALSE(state.projectOpen());
 }
 
 TEST_F(Projects, ListingHoldsFoldersOnlyAndPreselectsIgnoringCase) {

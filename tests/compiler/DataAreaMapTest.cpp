@@ -115,7 +115,7 @@ std::string down(int position, int bytes) {
 
 Failure overlap(int device1, int rule1, int first1, int last1, int device2, int rule2, int first2,
                 int last2) {
-    return Failure{msg::MapOverlap, {device1, rule1, first1, last1, device2, rule2, first2, last2}};
+    return Failure::warning(msg::MapOverlap, {device1, rule1, first1, last1, device2, rule2, first2, last2});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"OneDeviceSamePortAndTest",
                     device(On, up(1, 10, 4, R"(StartTest="0" LenTest="1" HexTest="Y" ValueTest="0A")") +
                                    up(1, 12, 4, R"(StartTest="0" LenTest="1" HexTest="Y" ValueTest="0a")")),
-                    {Failure{msg::MapOverlapSameFrames, {1, 1, 10, 13, 2, 12, 15, 1}}},
+                    {Failure::warning(msg::MapOverlapSameFrames, {1, 1, 10, 13, 2, 12, 15, 1})},
                     {true, true}},
         WarningCase{"OneDeviceSamePortOtherTest",
                     device(On, up(1, 10, 4, R"(StartTest="0" LenTest="1" HexTest="Y" ValueTest="0A")") +

@@ -2,11 +2,11 @@
 
 #include "CompileProject.h"
 #include "Documents.h"
-#include "text/MessageCatalogue.h"
 #include "common/XmlFile.h"
 #include "compiler/BankCompiler.h"
 #include "support/CaseName.h"
 #include "support/FailureText.h"
+#include "text/MessageCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -44,17 +44,17 @@ std::string element(const std::string& name, const std::string& text) {
 }
 
 Failure portUp(const std::string& port) {
-    return {msg::DefaultServerPortUpUnused, {port, "eu1.cloud.thethings.network", 1700}};
+    return Failure::warning(msg::DefaultServerPortUpUnused, {port, "eu1.cloud.thethings.network", 1700});
 }
 Failure portDown(const std::string& port) {
-    return {msg::DefaultServerPortDownUnused, {port, "eu1.cloud.thethings.network", 1700}};
+    return Failure::warning(msg::DefaultServerPortDownUnused, {port, "eu1.cloud.thethings.network", 1700});
 }
-const Failure As923Public{msg::As923RunsPublic, {}};
+const Failure As923Public = Failure::warning(msg::As923RunsPublic, {});
 Failure defaultEui(const std::string& id) {
-    return {msg::GatewayEuiDefault, {id}};
+    return Failure::warning(msg::GatewayEuiDefault, {id});
 }
 Failure sharedWith(const std::string& project) {
-    return {msg::GatewayEuiSharedWith, {"00800000A0001234", project}};
+    return Failure::warning(msg::GatewayEuiSharedWith, {"00800000A0001234", project});
 }
 
 struct ParameterCase {
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RulesCase{"SameBytes",
                                 Quiet,
                                 device(On, up(10)) + device(On, up(12)),
-                                {{msg::MapOverlap, {1, 1, 10, 13, 2, 1, 12, 15}}}},
+                                {Failure::warning(msg::MapOverlap, {1, 1, 10, 13, 2, 1, 12, 15})}},
                       RulesCase{"SameBytesOfAProjectThatDoesNotCompile",
                                 Quiet + element("MODBUS_SLAVE_IDDEVICE", "0"),
                                 device(On, up(10)) + device(On, up(12)),
@@ -198,7 +198,8 @@ TEST(ProjectWarnings, AnEditorsUnsavedDocumentsStandInForTheFiles) {
     const auto rules = parseXmlText(gatewayDocument(device(On, up(10)) + device(On, up(11))));
     const ProjectWarnings found = BankCompiler(project).warnings({&shown, rules.get()});
     EXPECT_EQ(found.parameters, std::vector<Failure>{defaultEui("AA555A0000000000")});
-    EXPECT_EQ(found.gatewayRules, (std::vector<Failure>{{msg::MapOverlap, {1, 1, 10, 13, 2, 1, 11, 14}}}));
+    EXPECT_EQ(found.gatewayRules,
+              (std::vector<Failure>{Failure::warning(msg::MapOverlap, {1, 1, 10, 13, 2, 1, 11, 14})}));
 }
 
 } // namespace

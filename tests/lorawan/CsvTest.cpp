@@ -89,15 +89,24 @@ INSTANTIATE_TEST_SUITE_P(
 struct FailureCase {
     const char* name;
     std::string text;
-    Failure expected;
+    MessageText expected;
 };
 
 class ReadCsvFailure : public ::testing::TestWithParam<FailureCase> {};
 
+// A file that is not a well-formed list is unreadable, not refused: nothing it says was judged.
 TEST_P(ReadCsvFailure, NamesTheFileTheLineAndTheColumn) {
     const auto table = readCsv(GetParam().text, "devices.csv");
     ASSERT_FALSE(table);
-    EXPECT_EQ(table.error(), GetParam().expected) << test::englishText(table.error());
+    EXPECT_EQ(static_cast<const MessageText&>(table.error()), GetParam().expected)
+        << test::englishText(table.error());
+    EXPECT_EQ(table.error().kind, FailureKind::Unreadable);
+}
+
+TEST(ReadCsvFailurePlace, IsTheFileLineAndColumnOfTheFault) {
+    const auto table = readCsv("A;B\n1;2\n\"x\"y;2\n", "devices.csv");
+    ASSERT_FALSE(table);
+    EXPECT_EQ(table.error().place, FailurePlace::inFile("devices.csv", 3, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(

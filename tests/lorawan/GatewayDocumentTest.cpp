@@ -194,22 +194,24 @@ const std::string SecondAttributes = test::attributesText(test::CompleteDevice);
 INSTANTIATE_TEST_SUITE_P(
     Cases, GatewayMissingElement,
     ::testing::Values(
-        MissingElementCase{"Rules",
-                           "<LoRaWAN_Device" + SecondAttributes + "/>",
-                           {msg::DeviceElementMissing, {2, "LoRaWAN_Rules"}}},
+        MissingElementCase{
+            "Rules", "<LoRaWAN_Device" + SecondAttributes + "/>",
+            Failure::unreadable(msg::DeviceElementMissing, {2, "LoRaWAN_Rules"}, FailurePlace::ofDevice(2))},
         MissingElementCase{"Uplinks",
                            "<LoRaWAN_Device" + SecondAttributes +
                                "><LoRaWAN_Rules><LoRaWAN_DownLink_Rules/></LoRaWAN_Rules></LoRaWAN_Device>",
-                           {msg::DeviceElementMissing, {2, "LoRaWAN_UpLink_Rules"}}},
+                           Failure::unreadable(msg::DeviceElementMissing, {2, "LoRaWAN_UpLink_Rules"},
+                                               FailurePlace::ofDevice(2))},
         MissingElementCase{"Downlinks",
                            "<LoRaWAN_Device" + SecondAttributes +
                                "><LoRaWAN_Rules><LoRaWAN_UpLink_Rules/></LoRaWAN_Rules></LoRaWAN_Device>",
-                           {msg::DeviceElementMissing, {2, "LoRaWAN_DownLink_Rules"}}}),
+                           Failure::unreadable(msg::DeviceElementMissing, {2, "LoRaWAN_DownLink_Rules"},
+                                               FailurePlace::ofDevice(2))}),
     test::CaseName{});
 
 TEST_F(GatewayFile, DocumentWithoutDevicesListIsReported) {
     EXPECT_EQ(load("<LoRaWAN_Gateway><Devices/></LoRaWAN_Gateway>").stopped,
-              (Failure{msg::ElementMissing, {"LoRaWAN_Devices_List"}}));
+              Failure::unreadable(msg::ElementMissing, {"LoRaWAN_Devices_List"}));
 }
 
 // One attribute left out of a complete device, uplink or downlink rule: either the load stops naming
@@ -247,11 +249,13 @@ TEST_P(GatewayAbsentAttribute, StopsTheLoadOrGivesTheDefault) {
     DeviceList devices;
     const auto result = Load_Configuration(devices, dir.write("g.xml", document(c)), true);
     if (!c.defaulted) {
+        const char* direction = c.element == Element::Uplink ? "UpLink" : "DownLink";
         const Failure expected =
             c.element == Element::Device
-                ? Failure{msg::DeviceAttributeMissing, {1, c.attribute}}
-                : Failure{msg::RuleAttributeMissing,
-                          {1, c.element == Element::Uplink ? "UpLink" : "DownLink", 1, c.attribute}};
+                ? Failure::unreadable(msg::DeviceAttributeMissing, {1, c.attribute},
+                                      FailurePlace::ofDevice(1, c.attribute))
+                : Failure::unreadable(msg::RuleAttributeMissing, {1, direction, 1, c.attribute},
+                                      FailurePlace::ofRule(1, direction, 1, c.attribute));
         EXPECT_EQ(result.stopped, expected);
         return;
     }

@@ -26,18 +26,18 @@ namespace fs = std::filesystem;
 // Answers questions and confirmations from a script (No when it runs out) and records every box.
 class ScriptedQuestions final : public GridQuestions {
 public:
-    bool ask(const std::vector<Failure>& lines) override {
-        asked.push_back(lines);
+    bool ask(const Question& question) override {
+        asked.push_back(question);
         if (answers.empty())
             return false;
         const bool yes = answers.front();
         answers.pop_front();
         return yes;
     }
-    bool confirm(const std::vector<Failure>& lines) override { return ask(lines); }
+    bool confirm(const Question& question) override { return ask(question); }
     void refuse(const Failure& error) override { refused.push_back(error); }
-    ChangedFileChoice changedElsewhere(const std::vector<Failure>& lines) override {
-        asked.push_back(lines);
+    ChangedFileChoice changedElsewhere(const Question& question) override {
+        asked.push_back(question);
         if (choices.empty())
             return ChangedFileChoice::GoBack;
         const auto choice = choices.front();
@@ -47,8 +47,8 @@ public:
 
     std::deque<bool> answers;
     std::deque<ChangedFileChoice> choices;
-    std::vector<std::vector<Failure>> asked;
-    std::vector<Failure> refused;
+    std::vector<Question> asked;
+    std::vector<MessageText> refused; // as the user is told them
 };
 
 const std::string OTAA = "Over-the-Air Activation [OTAA]";
@@ -142,7 +142,7 @@ TEST_F(Editor, DeletingDeviceRowThreeOfFiveMovesTheRestUpWithTheirRules) {
     openDevices(5);
     questions.answers = {true};
     editor.deleteRow(2, questions);
-    EXPECT_EQ(questions.asked, (std::vector<std::vector<Failure>>{{{msg::DeleteDeviceRowQuestion, {3}}}}));
+    EXPECT_EQ(questions.asked, (std::vector<Question>{{{msg::DeleteDeviceRowQuestion, {3}}}}));
     EXPECT_EQ(cell(DeviceGrid, 2, DeviceName), "d4");
     EXPECT_EQ(cell(DeviceGrid, 3, DeviceName), "d5");
     EXPECT_EQ(cell(DeviceGrid, 4, DeviceName), "");
@@ -179,14 +179,14 @@ TEST_F(Editor, InsertingAsksBeforePushingALastRowWithDataOut) {
     openDevices(1);
     type(DeviceGrid, 999, DeviceName, "last");
     editor.insertRow(0, questions);
-    EXPECT_EQ(questions.asked, (std::vector<std::vector<Failure>>{{{msg::LastRowPushedOut, {1000}}}}));
+    EXPECT_EQ(questions.asked, (std::vector<Question>{{{msg::LastRowPushedOut, {1000}}}}));
     EXPECT_EQ(cell(DeviceGrid, 0, DeviceName), "d1") << "No inserts nothing";
 
     editor.Grid_Enter(UplinkGrid);
     type(UplinkGrid, 1023, Mnemonic, "last rule");
     questions.answers = {true};
     editor.insertRow(0, questions);
-    EXPECT_EQ(questions.asked.back(), (std::vector<Failure>{{msg::LastRowPushedOut, {1024}}}));
+    EXPECT_EQ(questions.asked.back(), (Question{{msg::LastRowPushedOut, {1024}}}));
     EXPECT_EQ(cell(UplinkGrid, 1, Mnemonic), "u1.1");
 }
 
@@ -196,7 +196,7 @@ TEST_F(Editor, DeletingARuleRowKeepsTheOthersInOrder) {
     editor.Grid_Enter(UplinkGrid);
     questions.answers = {true};
     editor.deleteRow(1, questions);
-    EXPECT_EQ(questions.asked, (std::vector<std::vector<Failure>>{{{msg::DeleteUplinkRowQuestion, {2}}}}));
+    EXPECT_EQ(questions.asked, (std::vector<Question>{{{msg::DeleteUplinkRowQuestion, {2}}}}));
     ASSERT_EQ(editor.devices()[2].UpLinkRules.size(), 2u);
     EXPECT_EQ(editor.devices()[2].UpLinkRules[1].Mnemonic, "u3.3");
     EXPECT_EQ(cell(UplinkGrid, 1023, EnableColumn), "Y");
@@ -252,7 +252,7 @@ TEST_F(Editor, RowsAfterAStopAreNamedBeforeAnotherDeviceIsShown) {
     EXPECT_TRUE(editor.devices()[0].UpLinkRules.empty());
 
     EXPECT_FALSE(editor.selectDevice(1, questions));
-    EXPECT_EQ(questions.asked.back(), (std::vector<Failure>{{msg::UplinkRowsNotKept, {1, "2, 4-6"}}}));
+    EXPECT_EQ(questions.asked.back(), (Question{{msg::UplinkRowsNotKept, {1, "2, 4-6"}}}));
     EXPECT_EQ(editor.shownDevice(), 0);
     EXPECT_EQ(editor.goBackTo()->grid, UplinkGrid);
     EXPECT_EQ(editor.goBackTo()->row, 0);
@@ -261,7 +261,7 @@ TEST_F(Editor, RowsAfterAStopAreNamedBeforeAnotherDeviceIsShown) {
     type(UplinkGrid, 0, PortColumn, "4"); // fixed: the list runs on to row 3
     questions.answers = {true};
     EXPECT_TRUE(editor.selectDevice(1, questions));
-    EXPECT_EQ(questions.asked.back(), (std::vector<Failure>{{msg::UplinkRowsNotKept, {3, "4-6"}}}));
+    EXPECT_EQ(questions.asked.back(), (Question{{msg::UplinkRowsNotKept, {3, "4-6"}}}));
     ASSERT_EQ(editor.devices()[0].UpLinkRules.size(), 2u);
     EXPECT_EQ(editor.devices()[0].UpLinkRules[1].Mnemonic, "u1.1");
 }
@@ -274,7 +274,8 @@ TEST_F(Editor, CopyRowPastesOnlyIntoItsOwnTable) {
     editor.pasteRow(1, questions);
     editor.Grid_Enter(DeviceGrid);
     editor.pasteRow(2, questions);
-    EXPECT_EQ(questions.refused, (std::vector<Failure>{{msg::NothingCopied, {}}, {msg::NothingCopied, {}}}));
+    EXPECT_EQ(questions.refused,
+              (std::vector<MessageText>{{msg::NothingCopied, {}}, {msg::NothingCopied, {}}}));
     EXPECT_EQ(editor.devices()[0].DownLinkRules.size(), 1u);
 }
 
@@ -285,7 +286,7 @@ TEST_F(Editor, PasteRefusesAClipboardAnotherTableFilledSinceTheCopy) {
     other.Grid_Enter(UplinkGrid);
     other.copyRow(0);
     editor.pasteRow(1, questions);
-    EXPECT_EQ(questions.refused, (std::vector<Failure>{{msg::ClipboardDoesNotFit, {}}}));
+    EXPECT_EQ(questions.refused, (std::vector<MessageText>{{msg::ClipboardDoesNotFit, {}}}));
     EXPECT_EQ(cell(DeviceGrid, 1, DeviceName), "");
 }
 
@@ -299,7 +300,7 @@ TEST_F(Editor, PasteAsksOnlyWhenTheRowHoldsText) {
     EXPECT_EQ(editor.devices()[0].UpLinkRules.size(), 2u);
 
     editor.pasteRow(0, questions);
-    EXPECT_EQ(questions.asked, (std::vector<std::vector<Failure>>{{{msg::OverwriteRowQuestion, {}}}}));
+    EXPECT_EQ(questions.asked, (std::vector<Question>{{{msg::OverwriteRowQuestion, {}}}}));
     type(UplinkGrid, 2, Mnemonic, "kept");
     editor.pasteRow(2, questions);
     EXPECT_EQ(cell(UplinkGrid, 2, Mnemonic), "kept") << "No pastes nothing";
@@ -354,9 +355,8 @@ TEST_F(Editor, OkAfterAnImportAsksAndGoesBackByDefault) {
         const bool saved = editor.confirm(questions);
 
         EXPECT_EQ(questions.asked.back(),
-                  (std::vector<Failure>{
-                      {msg::FileChangedElsewhere, {(dir.path() / "LoRaWAN_Gateway.xml").string()}},
-                      {msg::ChangedFileQuestion, {}}}));
+                  (Question{{msg::FileChangedElsewhere, {(dir.path() / "LoRaWAN_Gateway.xml").string()}},
+                            {msg::ChangedFileQuestion, {}}}));
         EXPECT_EQ(saved, choice == ChangedFileChoice::Overwrite);
         if (choice == ChangedFileChoice::Overwrite) {
             EXPECT_NE(fileText().find("edited here"), std::string::npos);
@@ -400,7 +400,7 @@ TEST_F(Editor, OkRefusesInvalidRecordsAndWritesNothing) {
     const std::string before = fileText();
     type(DeviceGrid, 0, DeviceEUIColumn, "1");
     EXPECT_FALSE(editor.confirm(questions));
-    EXPECT_EQ(questions.refused, (std::vector<Failure>{{msg::DeviceEuiLength, {1}}}));
+    EXPECT_EQ(questions.refused, (std::vector<MessageText>{{msg::DeviceEuiLength, {1}}}));
     EXPECT_EQ(fileText(), before);
 }
 
@@ -409,7 +409,7 @@ TEST_F(Editor, OkNamesDevicesAfterABlankEUIAndGoesBackOnNo) {
     const std::string before = fileText();
     type(DeviceGrid, 1, DeviceEUIColumn, "");
     EXPECT_FALSE(editor.confirm(questions));
-    EXPECT_EQ(questions.asked.back(), (std::vector<Failure>{{msg::DeviceRowsNotSaved, {2, "2-3"}}}));
+    EXPECT_EQ(questions.asked.back(), (Question{{msg::DeviceRowsNotSaved, {2, "2-3"}}}));
     EXPECT_EQ(editor.goBackTo()->row, 1);
     EXPECT_EQ(fileText(), before);
     questions.answers = {true};
@@ -427,14 +427,14 @@ TEST_F(Editor, OkShowsTheWarningsOfTheRecordsShownAndSavesOnlyWhenAccepted) {
     openDevices(2);
     type(DeviceGrid, 0, DeviceName, "edited here");
     const std::string before = fileText();
-    const Failure warning{msg::MapOverlap, {1, 1, 10, 13, 2, 1, 12, 15}};
+    const Failure warning = Failure::warning(msg::MapOverlap, {1, 1, 10, 13, 2, 1, 12, 15});
     std::vector<std::string> judged;
     const auto warningsOf = [&](const DeviceList& records) {
         judged.push_back(records[0].DeviceName);
         return std::vector<Failure>{warning};
     };
     EXPECT_FALSE(editor.confirm(questions, warningsOf));
-    EXPECT_EQ(questions.asked.back(), (std::vector<Failure>{warning, {msg::SaveDespiteWarnings, {}}}));
+    EXPECT_EQ(questions.asked.back(), (Question{warning, {msg::SaveDespiteWarnings, {}}}));
     EXPECT_EQ(fileText(), before);
 
     questions.answers = {true};
@@ -473,7 +473,7 @@ TEST_F(Editor, EndNodeRulesBelongToRecordZeroAndRowButtonsActOnTheFirstTab) {
     type(DownlinkGrid, 0, PortColumn, "8");
     EXPECT_EQ(editor.devices()[0].DownLinkRules.size(), 2u);
     EXPECT_FALSE(editor.confirm(questions));
-    EXPECT_EQ(questions.refused, (std::vector<Failure>{{msg::DownlinkStartByteOutOfRange, {1, 1}}}))
+    EXPECT_EQ(questions.refused, (std::vector<MessageText>{{msg::DownlinkStartByteOutOfRange, {1, 1}}}))
         << "the container's rules are checked";
     for (int column : {3, 4, 9})
         type(DownlinkGrid, 0, column, "1");
@@ -575,7 +575,7 @@ TEST_F(Editor, BeforeAnImportRowsThatWouldNotBeKeptAreAskedAbout) {
     openDevices(1);
     type(DeviceGrid, 2, DeviceName, "past the stop row");
     EXPECT_FALSE(editor.readyForImport(questions));
-    EXPECT_EQ(questions.asked.back(), (std::vector<Failure>{{msg::DeviceRowsNotSaved, {2, "3"}}}));
+    EXPECT_EQ(questions.asked.back(), (Question{{msg::DeviceRowsNotSaved, {2, "3"}}}));
     ASSERT_TRUE(editor.goBackTo());
     EXPECT_EQ(editor.goBackTo()->row, 1);
     questions.answers = {true};

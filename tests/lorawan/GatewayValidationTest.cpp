@@ -69,16 +69,24 @@ using Edit = std::function<void(DeviceList&)>;
 struct CheckCase {
     const char* name;
     Edit edit;
-    std::optional<Failure> expected;
+    std::optional<MessageText> expected; // as the user is told it
     bool modeMaster = true;
 };
+
+std::optional<MessageText> told(const std::optional<Failure>& failure) {
+    return failure ? std::optional<MessageText>(*failure) : std::nullopt;
+}
+
+std::vector<MessageText> told(const std::vector<Failure>& failures) {
+    return {failures.begin(), failures.end()};
+}
 
 class CheckDataCases : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckDataCases, GivesTheFirstFailure) {
     DeviceList devices = validDevices();
     GetParam().edit(devices);
-    EXPECT_EQ(Check_Data(devices, GetParam().modeMaster, Eu868Rx2), GetParam().expected);
+    EXPECT_EQ(told(Check_Data(devices, GetParam().modeMaster, Eu868Rx2)), GetParam().expected);
 }
 
 TEST_P(CheckDataCases, ListingEveryFailureStartsWithTheFirst) {
@@ -87,7 +95,7 @@ TEST_P(CheckDataCases, ListingEveryFailureStartsWithTheFirst) {
     const auto all = allGatewayCheckFailures(devices, GetParam().modeMaster, Eu868Rx2);
     EXPECT_EQ(all.empty(), !GetParam().expected);
     if (!all.empty()) {
-        EXPECT_EQ(all.front(), GetParam().expected);
+        EXPECT_EQ(told(all.front()), GetParam().expected);
     }
 }
 
@@ -331,14 +339,67 @@ TEST(CheckData, ListingEveryFailureGoesOnPastTheFirst) {
     devices[0].UpLinkRules[0].Port = "";
     devices[1] = devices[0];
     devices[1].DevAdd.clear();
-    EXPECT_EQ(allGatewayCheckFailures(devices, true, Eu868Rx2),
-              (std::vector<Failure>{{msg::JoinEuiLength, {1}},
-                                    {msg::UplinkPortOutOfRange, {1, 1}},
-                                    {msg::JoinEuiLength, {2}},
-                                    {msg::DevAddLength, {2}},
-                                    {msg::UplinkPortOutOfRange, {2, 1}},
-                                    {msg::DuplicateDeviceEUI, {2, "70B3D57ED0000001", 1}}}));
+    EXPECT_EQ(told(allGatewayCheckFailures(devices, true, Eu868Rx2)),
+              (std::vector<MessageText>{{msg::JoinEuiLength, {1}},
+                                        {msg::UplinkPortOutOfRange, {1, 1}},
+                                        {msg::JoinEuiLength, {2}},
+                                        {msg::DevAddLength, {2}},
+                                        {msg::UplinkPortOutOfRange, {2, 1}},
+                                        {msg::DuplicateDeviceEUI, {2, "70B3D57ED0000001", 1}}}));
 }
+
+// Each failure names the device, the rule and the attribute it judged, whatever its message says
+// and in whichever order, so that code can go to the cell.
+struct PlaceCase {
+    const char* name;
+    Edit edit;
+    FailurePlace expected;
+};
+
+class CheckDataPlaces : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(CheckDataPlaces, NameTheCellJudged) {
+    DeviceList devices = validDevices();
+    GetParam().edit(devices);
+    const auto failure = Check_Data(devices, true, Eu868Rx2);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->place, GetParam().expected);
+    EXPECT_EQ(failure->kind, FailureKind::Refused);
+}
+
+FailurePlace clashOf(std::int64_t device, std::int64_t earlier, std::string field) {
+    FailurePlace place = FailurePlace::ofDevice(device, std::move(field));
+    place.earlierDevice = earlier;
+    return place;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckDataPlaces,
+    ::testing::Values(PlaceCase{"DeviceEui", [](DeviceList& d) { device(d).DeviceEUI = "1"; },
+                                FailurePlace::ofDevice(1, "DeviceEUI")},
+                      PlaceCase{"Class", [](DeviceList& d) { device(d).ClassLoRa = "B"; },
+                                FailurePlace::ofDevice(1, "Class")},
+                      PlaceCase{"Rx2", [](DeviceList& d) { device(d).RX2Datarate = "SF6"; },
+                                FailurePlace::ofDevice(1, "RX2_Datarate")},
+                      PlaceCase{"UplinkStartTest", [](DeviceList& d) { up(d).StartTest = "70000"; },
+                                FailurePlace::ofRule(1, "UpLink", 1, "StartTest")},
+                      PlaceCase{"UplinkValue", [](DeviceList& d) { hexTest(d, "2", "0aBG"); },
+                                FailurePlace::ofRule(1, "UpLink", 1, "ValueTest")},
+                      PlaceCase{"DownlinkTime",
+                                [](DeviceList& d) {
+                                    down(d).OnTimer = true;
+                                    down(d).Time = "-1";
+                                },
+                                FailurePlace::ofRule(1, "DownLink", 1, "Time")},
+                      PlaceCase{"DownlinkPosition", [](DeviceList& d) { down(d).PosBit = "1535"; },
+                                FailurePlace::ofRule(1, "DownLink", 1, "PositionBit")},
+                      PlaceCase{"SharedEui",
+                                [](DeviceList& d) {
+                                    d[1] = d[0];
+                                    d[1].DevAdd = "26011BDB";
+                                },
+                                clashOf(2, 1, "DeviceEUI")}),
+    test::CaseName{});
 
 void secondDevice(DeviceList& d, std::string eui, std::string address) {
     d[1] = d[0];

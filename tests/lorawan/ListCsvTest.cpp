@@ -236,6 +236,47 @@ TEST(RowFailures, ARowFailingSeveralChecksCountsOnce) {
     EXPECT_EQ(refusedRowCount({}), 0);
 }
 
+// A row failure names its place in the file as fields, for code that goes to the cell: the line,
+// the column from 1, and for a check of the editor also the device and the attribute it judged.
+TEST(RowFailures, CarryTheirPlace) {
+    DeviceList devices;
+    devices[0].DeviceEUI = "70B3D57ED0000001";
+    const auto table =
+        readCsv(DeviceHeader + deviceRow("70B3D57ED0000002") + deviceRow("70B3D57ED000000G"), "d.csv");
+    ASSERT_TRUE(table);
+    const auto imported = importDevices(devices, table.value(), "d.csv", {rx2ListForBand(Band_EU868), false});
+    ASSERT_TRUE(imported);
+    ASSERT_EQ(imported.value().rowFailures.size(), 1u);
+    const FailurePlace& place = imported.value().rowFailures[0].why.place;
+    EXPECT_EQ(place.file, "d.csv");
+    EXPECT_EQ(place.line, 3);
+    EXPECT_EQ(place.column, 2);
+    EXPECT_EQ(place.device, 3);
+    EXPECT_EQ(place.field, "DeviceEUI");
+}
+
+// A saved device that the file does not name can clash with one it names: the row of the one it
+// names answers, whichever of the two comes first in the list.
+TEST(RowFailures, AClashWithASavedDeviceIsOnTheRowOfTheDeviceTheFileNames) {
+    DeviceList devices;
+    for (int i : {0, 1}) {
+        devices[i].DeviceEUI = i == 0 ? "70B3D57ED0000001" : "70B3D57ED0000002";
+        devices[i].ActMethod = std::string(ActMethodABP);
+        devices[i].DevAdd = i == 0 ? "26011BD1" : "26011BD2";
+    }
+    const std::string abpRow =
+        ";70B3D57ED0000001;0000000000000001;name;" + std::string(ActMethodABP) +
+        ";000102030405060708090A0B0C0D0E0F;000102030405060708090A0B0C0D0E0F;;26011BD2;A;0;;\n";
+    const auto table = readCsv(DeviceHeader + "Y" + abpRow, "d.csv");
+    ASSERT_TRUE(table);
+    const auto imported = importDevices(devices, table.value(), "d.csv", {rx2ListForBand(Band_EU868), false});
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(
+        refusedRows(imported.value()),
+        std::vector<std::string>{"d.csv, line 2, column 9 (DeviceAddress): Error Device 2!! Device Address "
+                                 "26011BD2 is also the Device Address of device 1"});
+}
+
 class DeviceRowFailures : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(DeviceRowFailures, ListEveryBadRowAndChangeNothing) {
@@ -472,6 +513,14 @@ INSTANTIATE_TEST_SUITE_P(
              "100000000 milliseconds",
              "r.csv, line 4, column 11 (PositionBit): Error Device 1, DownLink Rule 1!! Position Byte plus "
              "Number Bytes must be minor of 1536"}},
+        RowCase{
+            "PayloadTestPastItsRange",
+            RuleHeader + "70B3D57ED0000001;UpLink;Y;1;70000;2;N;ab;0;1;0;;;;;\n" +
+                "70B3D57ED0000001;UpLink;Y;1;0;70000;N;ab;0;1;0;;;;;\n",
+            {"r.csv, line 2, column 5 (StartTest): Error Device 1, UpLink Rule 1!! Start Test must be "
+             "between 0 and 65535",
+             "r.csv, line 3, column 6 (LenTest): Error Device 1, UpLink Rule 2!! Len Test must be between 0 "
+             "and 65535"}},
         RowCase{"TooManyRules",
                 manyRules(1025),
                 {"r.csv, line 1026: Device 1 would have more than 1024 UpLink rules"}}),

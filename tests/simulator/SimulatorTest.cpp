@@ -107,11 +107,12 @@ TEST(Simulator, NamesTheDisabledDeviceAndRulesFromTheDocument) {
     Simulator simulator = plantSimulator();
     const auto disabled = simulator.applyUplink(*uplinkOfText("70B3D57ED0000002:2:0102"));
     EXPECT_EQ(uplinkLines(simulator, disabled)[1],
-              (Failure{msg::SimDeviceDisabled, {std::int64_t{2}, "Spare"}}));
+              (MessageText{msg::SimDeviceDisabled, {std::int64_t{2}, "Spare"}}));
     const auto known = simulator.applyUplink(*uplinkOfText("70B3D57ED0000001:3:4F4B010203"));
-    EXPECT_EQ(uplinkLines(simulator, known)[5], (Failure{msg::SimRuleDisabled, {std::int64_t{4}, "old"}}));
+    EXPECT_EQ(uplinkLines(simulator, known)[5],
+              (MessageText{msg::SimRuleDisabled, {std::int64_t{4}, "old"}}));
     EXPECT_EQ(uplinkLines(simulator, known)[2],
-              (Failure{msg::SimRuleOtherPort, {std::int64_t{1}, "energy", std::int64_t{2}}}));
+              (MessageText{msg::SimRuleOtherPort, {std::int64_t{1}, "energy", std::int64_t{2}}}));
 }
 
 TEST(Simulator, ChangesCarryTheOldValueAndLaterFramesOverwrite) {

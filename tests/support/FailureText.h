@@ -7,10 +7,10 @@
 
 namespace velloran::test {
 
-// A failure as the English user reads it.
-inline std::string englishText(const Failure& failure) {
+// A failure, or any other message, as the English user reads it.
+inline std::string englishText(const MessageText& text) {
     static const Messages english;
-    return english.format(failure);
+    return english.format(text);
 }
 
 } // namespace velloran::test

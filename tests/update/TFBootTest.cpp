@@ -352,13 +352,18 @@ TEST_F(BootWindow, WithoutFirmwareTheConfigurationIsOffered) {
     EXPECT_EQ(static_cast<RecordingStarter*>(starter.get())->started.size(), 1);
 }
 
-TEST_F(BootWindow, AnUpdaterThatCannotStartIsNamed) {
+// The stand-in is a file without execute permission, which the system refuses to start even for an
+// administrator; the box says so.
+TEST_F(BootWindow, AnUpdaterThatCannotStartIsNamedWithTheSystemsReason) {
     starter = std::make_unique<ProcessStarter>(300ms);
     open();
     pressUpdate();
     const std::string updater = (dir.path() / update::UpdaterProgramName).string();
-    EXPECT_EQ(boxes.texts(),
-              QStringList{QString::fromStdString("The updater \"" + updater + "\" could not be started")});
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, "error");
+    const QString told = QString::fromStdString("Cannot start \"" + updater + "\": ");
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(told)) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains("ermission denied")) << boxes.shown[0].text.toStdString();
     EXPECT_TRUE(fs::exists(jobFile()));
 }
 

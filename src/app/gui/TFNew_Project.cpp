@@ -72,11 +72,9 @@ void TFNew_Project::showEvent(QShowEvent* event) {
 }
 
 void TFNew_Project::Btn_OKClick() {
-    const auto outcome = create_(E_New_Proj->text().toStdString());
-    if (outcome != CreateProjectOutcome::Created) {
-        boxes_.error(this, QString::fromStdString(messages_[static_cast<int>(outcome)]));
-        return;
-    }
+    const auto created = create_(E_New_Proj->text().toStdString());
+    if (!created)
+        return boxes_.error(this, QString::fromStdString(messages_.format(created.error())));
     accept();
 }
 

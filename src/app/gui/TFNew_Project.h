@@ -23,7 +23,7 @@ class TFNew_Project : public QDialog {
     Q_OBJECT
 public:
     // Creates and opens the configuration of the name typed (see Create_Project).
-    using CreateProject = std::function<CreateProjectOutcome(const std::string& name)>;
+    using CreateProject = std::function<Result<void>(const std::string& name)>;
 
     TFNew_Project(CreateProject create, const Messages& messages, MessageBoxes& boxes,
                   QWidget* parent = nullptr);

@@ -117,11 +117,16 @@ struct TFVelloranFirmWare::Layout {
         VELLORAN_LABEL(L_Zembra, 565, 260, true, NoEntry, 0),
     };
     static constexpr ButtonPlacement buttons[] = {
-        VELLORAN_BUTTON(Btn_New, 80, 112, msg::MainNewConfiguration, msg::MainNewConfigurationHint, Create_New_Project),
-        VELLORAN_BUTTON(Btn_Open, 258, 112, msg::MainOpenConfiguration, msg::MainOpenConfigurationHint, Open_Project),
-        VELLORAN_BUTTON(Btn_Prm_Gen, 80, 156, msg::MainSetCommunication, msg::MainSetCommunicationHint, showParameters),
-        VELLORAN_BUTTON(Btn_LoRaWAN_Access, 80, 200, msg::MainLoRaWANAccess, msg::MainLoRaWANAccessHint, showGatewayRules),
-        VELLORAN_BUTTON(Btn_CreateBin, 80, 244, msg::MainUpdateDevice, msg::MainUpdateDeviceHint, updateOpenProject),
+        VELLORAN_BUTTON(Btn_New, 80, 112, msg::MainNewConfiguration, msg::MainNewConfigurationHint,
+                        Create_New_Project),
+        VELLORAN_BUTTON(Btn_Open, 258, 112, msg::MainOpenConfiguration, msg::MainOpenConfigurationHint,
+                        Open_Project),
+        VELLORAN_BUTTON(Btn_Prm_Gen, 80, 156, msg::MainSetCommunication, msg::MainSetCommunicationHint,
+                        showParameters),
+        VELLORAN_BUTTON(Btn_LoRaWAN_Access, 80, 200, msg::MainLoRaWANAccess, msg::MainLoRaWANAccessHint,
+                        showGatewayRules),
+        VELLORAN_BUTTON(Btn_CreateBin, 80, 244, msg::MainUpdateDevice, msg::MainUpdateDeviceHint,
+                        updateOpenProject),
     };
     static constexpr PictureButtonPlacement pictures[] = {
         {&TFVelloranFirmWare::Btn_Info, "Btn_Info", 516, Picture::Information, msg::MainInformation,

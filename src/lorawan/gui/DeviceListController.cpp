@@ -28,14 +28,6 @@
 namespace velloran {
 namespace {
 
-Failure devicesImported(const ListImport& report) {
-    return Failure{msg::ListDevicesImported, {report.updated, report.added, report.devices}};
-}
-
-Failure rulesImported(const ListImport& report) {
-    return Failure{msg::ListRulesImported, {report.updated, report.added}};
-}
-
 QStringList filters(const Messages& messages, std::initializer_list<int> entries) {
     QStringList all;
     for (const int entry : entries)
@@ -126,7 +118,7 @@ void DeviceListController::importRules() {
 // The file is read before the user is asked about rows the import would drop, so that cancelling the
 // file dialog or picking an unreadable file changes nothing.
 void DeviceListController::importList(int caption, ListImporter import,
-                                      Failure (*summary)(const ListImport&)) {
+                                      MessageText (*summary)(const ListImport&)) {
     // where the exports are offered to be saved
     const auto path = files_.openFile(window_, messageText(messages_, caption),
                                       QString::fromStdString(pathToUtf8(projectDir_)),

@@ -51,7 +51,7 @@ private:
     void importDevices();
     void importRules();
     using ListImporter = Result<ListImport> (GatewayEditor::*)(const CsvTable&, std::string_view);
-    void importList(int caption, ListImporter import, Failure (*summary)(const ListImport&));
+    void importList(int caption, ListImporter import, MessageText (*summary)(const ListImport&));
     void reportRefusedRows(const std::string& source, const std::vector<RowFailure>& refused);
     void exportDeviceList();
     void exportRuleList();

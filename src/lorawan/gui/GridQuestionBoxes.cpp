@@ -3,26 +3,17 @@
 #include "common/gui/MessageBoxes.h"
 #include "text/Messages.h"
 
-#include <QStringList>
-
 namespace velloran {
 
-QString failureText(const Messages& messages, const Failure& failure) {
-    return QString::fromStdString(messages.format(failure));
+QString failureText(const Messages& messages, const MessageText& entry) {
+    return QString::fromStdString(messages.format(entry));
 }
 
-QString failureLines(const Messages& messages, const std::vector<Failure>& failures) {
-    QStringList all;
-    for (const auto& failure : failures)
-        all << failureText(messages, failure);
-    return all.join('\n');
-}
-
-bool GridQuestionBoxes::ask(const std::vector<Failure>& question) {
+bool GridQuestionBoxes::ask(const Question& question) {
     return boxes_.question(window_, failureLines(messages_, question));
 }
 
-bool GridQuestionBoxes::confirm(const std::vector<Failure>& question) {
+bool GridQuestionBoxes::confirm(const Question& question) {
     return boxes_.confirm(window_, failureLines(messages_, question));
 }
 
@@ -30,7 +21,7 @@ void GridQuestionBoxes::refuse(const Failure& error) {
     boxes_.error(window_, failureText(messages_, error));
 }
 
-ChangedFileChoice GridQuestionBoxes::changedElsewhere(const std::vector<Failure>& question) {
+ChangedFileChoice GridQuestionBoxes::changedElsewhere(const Question& question) {
     return askAboutChangedFile(boxes_, window_, messages_, failureLines(messages_, question));
 }
 

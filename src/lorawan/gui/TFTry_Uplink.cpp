@@ -131,8 +131,8 @@ void TFTry_Uplink::clearArea() {
     showLines(simulator::modelLines(*simulator_));
 }
 
-void TFTry_Uplink::showLines(const std::vector<Failure>& lines) {
-    for (const Failure& line : lines)
+void TFTry_Uplink::showLines(const std::vector<MessageText>& lines) {
+    for (const MessageText& line : lines)
         results_->addItem(fromUtf8(messages_.format(line)));
 }
 

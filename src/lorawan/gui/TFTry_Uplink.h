@@ -49,7 +49,7 @@ private:
     void fillDevices(const DeviceList& records);
     void tryUplink();
     void clearArea();
-    void showLines(const std::vector<Failure>& lines);
+    void showLines(const std::vector<MessageText>& lines);
 
     const Messages& messages_;
     MessageBoxes& boxes_;

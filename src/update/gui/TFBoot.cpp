@@ -216,7 +216,7 @@ void TFBoot::Send_Ping(const update::UpdateJob& job) {
     ping_res = update::NoReplyYet;
     const std::string host = update::joinAddress(job.address);
     Btn_Update->setEnabled(false);
-    showStatus(QString::fromStdString(messages_.format(Failure{msg::LookingForDevice, {host}})));
+    showStatus(QString::fromStdString(messages_.format(MessageText{msg::LookingForDevice, {host}})));
     looking_ = QThread::create([this, host] { outcome_ = update::Send_Ping(echo_, pacer_, host); });
     const int showing = showing_;
     connect(looking_, &QThread::finished, this, [this, job, showing] { PingReply(job, showing); });
@@ -235,12 +235,7 @@ void TFBoot::PingReply(const update::UpdateJob& job, int showing) {
         return;
     if (outcome_.answered())
         return startUpdate(job);
-    const Failure failure = update::pingFailure(outcome_);
-    const QString text = QString::fromStdString(messages_.format(failure));
-    if (failure.message == msg::DeviceNotFound)
-        boxes_.warning(this, text);
-    else
-        boxes_.error(this, text);
+    showFailure(update::pingFailure(outcome_));
 }
 
 void TFBoot::startUpdate(const update::UpdateJob& job) {
@@ -261,7 +256,7 @@ void TFBoot::startUpdate(const update::UpdateJob& job) {
     showStatus({});
     Btn_Update->setEnabled(true);
     if (!run)
-        return showFailure(Failure{msg::UpdaterNotStarted, {pathToUtf8(updater)}});
+        return showFailure(run.error());
     reportRun(run.value());
 }
 
@@ -271,8 +266,8 @@ void TFBoot::reportRun(const ProgramEnd& end) {
     QString text = !end.ended    ? messageText(messages_, msg::UpdaterRunsOn)
                    : end.crashed ? messageText(messages_, msg::UpdaterCrashed)
                    : succeeded   ? messageText(messages_, msg::UpdaterSucceeded)
-                                 : QString::fromStdString(messages_.format(
-                                       Failure{msg::UpdaterFailed, {static_cast<std::int64_t>(end.exitCode)}}));
+                                 : QString::fromStdString(messages_.format(MessageText{
+                                     msg::UpdaterFailed, {static_cast<std::int64_t>(end.exitCode)}}));
     if (!end.lastLines.isEmpty())
         text += QStringLiteral("\n\n") + messageText(messages_, msg::UpdaterLastLines) + '\n' +
                 end.lastLines.join('\n');
@@ -288,7 +283,11 @@ void TFBoot::showStatus(const QString& text) {
 }
 
 void TFBoot::showFailure(const Failure& failure) {
-    boxes_.error(this, QString::fromStdString(messages_.format(failure)));
+    const QString text = QString::fromStdString(messages_.format(failure));
+    if (failure.kind == FailureKind::Warning)
+        boxes_.warning(this, text);
+    else
+        boxes_.error(this, text);
 }
 
 } // namespace velloran
