@@ -25,7 +25,9 @@ const std::string kOwnVersion = "1.002";
 // The request of a started check. Its signals are the only way an answer comes, so once it is gone no
 // further or late answer can come: the tests wait for that rather than for a while.
 QPointer<QNetworkReply> requestOf(const VersionCheck& check) {
-    return check.findChild<QNetworkReply*>();
+    QPointer<QNetworkReply> request = check.findChild<QNetworkReply*>();
+    EXPECT_FALSE(request.isNull()) << "no request under way";
+    return request;
 }
 
 bool requestGone(const QPointer<QNetworkReply>& request) {
