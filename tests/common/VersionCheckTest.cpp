@@ -53,7 +53,7 @@ TEST_P(VersionCheckServed, AnswersOnceFromTheServersReply) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty() || !unanswered.isEmpty(); }, kWaitMs));
     if (GetParam().newer) {
         ASSERT_EQ(answers.size(), 1);
-        EXPECT_EQ(answers.takeFirst().at(0).toBool(), *GetParam().newer);
+        EXPECT_EQ(answers.first().at(0).toBool(), *GetParam().newer);
     } else {
         EXPECT_TRUE(answers.isEmpty());
     }

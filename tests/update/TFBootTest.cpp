@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <csignal>
+#include <fstream>
 #include <functional>
 
 void PrintTo(const QString& text, std::ostream* out) {
@@ -286,9 +288,15 @@ protected:
         fs::create_symlink(FAKE_UPDATER, dir.path() / update::UpdaterProgramName);
     }
     ~UpdaterLaunch() override {
-        // no updater outlives its test
+        // no updater outlives its test, nor the process object of one that ran on, which goes once
+        // it has seen the updater end
         fs::remove(dir.path() / "hold");
-        EXPECT_TRUE(waitUntil([this] { return fs::exists(dir.path() / "updater-ended"); }));
+        pid_t pid = 0;
+        if (std::ifstream(dir.path() / "updater-pid") >> pid) {
+            EXPECT_TRUE(waitUntil([pid] { return ::kill(pid, 0) == -1 && errno == ESRCH; }));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(fs::exists(dir.path() / "updater-ended"));
     }
 };
 
