@@ -177,8 +177,9 @@ run_tests() { # run_tests BUILD_DIR [ctest options...]
 sanitize_test() {
     local started=$SECONDS
     build build-sanitize -DVELLORAN_WERROR=ON -DVELLORAN_SANITIZE=ON -DVELLORAN_GUI=ON -DVELLORAN_BENCH=OFF
+    # the installed tree and the package were checked in build; the sanitizers add nothing there
     QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$PWD/tests/lsan-qt.supp print_suppressions=0" \
-        run_tests build-sanitize
+        run_tests build-sanitize -E '^install_'
     echo "sanitize: built and tested in $((SECONDS - started)) s"
 }
 
