@@ -172,14 +172,13 @@ run_tests() { # run_tests BUILD_DIR [ctest options...]
     fi
 }
 
-# Every test again under ASan and UBSan, the windows' on Qt's offscreen platform. LeakSanitizer passes
-# over what tests/lsan-qt.supp lists: memory Qt and the font libraries keep for the process's life.
+# Every test again under ASan and UBSan, the windows' on Qt's offscreen platform; LeakSanitizer needs
+# no exceptions for Qt there.
 sanitize_test() {
     local started=$SECONDS
     build build-sanitize -DVELLORAN_WERROR=ON -DVELLORAN_SANITIZE=ON -DVELLORAN_GUI=ON -DVELLORAN_BENCH=OFF
     # the installed tree and the package were checked in build; the sanitizers add nothing there
-    QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$PWD/tests/lsan-qt.supp print_suppressions=0" \
-        run_tests build-sanitize -E '^install_'
+    QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize -E '^install_'
     echo "sanitize: built and tested in $((SECONDS - started)) s"
 }
 
