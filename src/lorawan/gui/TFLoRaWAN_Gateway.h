@@ -34,6 +34,7 @@ class TFLoRaWAN_Gateway : public QDialog {
 public:
     TFLoRaWAN_Gateway(ProgramState& state, const Messages& messages, MessageBoxes& boxes, FileDialogs& files,
                       QWidget* parent = nullptr);
+    ~TFLoRaWAN_Gateway() override;
 
     void Set_Lang();
 
