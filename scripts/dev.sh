@@ -2,7 +2,8 @@
 # One entry for a fresh Debian 12 machine:
 #   scripts/dev.sh run    install what is missing, build in build-run, start the configurator
 #   scripts/dev.sh test   install what is missing, check the formatting, build, run every test (also
-#                         under ASan/UBSan and, built for Windows, under Wine), build the Debian
+#                         under ASan/UBSan, the update window's thread under TSan and, built for
+#                         Windows, under Wine), build the Debian
 #                         package with warnings as errors and check it with lintian, then each fuzz target
 #                         for 10 seconds
 #   scripts/dev.sh fuzz [SECONDS]   run each fuzz target for SECONDS (default 60) under ASan/UBSan
@@ -157,9 +158,9 @@ lint_package() {
 # Runs the tests of a build folder, each within a time limit, and lists every test that skipped; a skip
 # that tests/linux-expected-skips.txt does not expect fails the run, so that a test cannot pass by
 # skipping itself.
-run_tests() { # run_tests BUILD_DIR
+run_tests() { # run_tests BUILD_DIR [ctest options...]
     local log=$1/ctest.log unexpected
-    ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 300 | tee "$log"
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 300 "${@:2}" | tee "$log"
     local skipped
     skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$log")
     [ -z "$skipped" ] || printf 'skipped in %s:\n%s\n' "$1" "$skipped"
@@ -169,6 +170,28 @@ run_tests() { # run_tests BUILD_DIR
             "$1" "$unexpected" >&2
         return 1
     fi
+}
+
+# Every test again under ASan and UBSan, the windows' on Qt's offscreen platform; LeakSanitizer needs
+# no exceptions for Qt there.
+sanitize_test() {
+    local started=$SECONDS
+    build build-sanitize -DVELLORAN_WERROR=ON -DVELLORAN_SANITIZE=ON -DVELLORAN_GUI=ON -DVELLORAN_BENCH=OFF
+    # the installed tree and the package were checked in build; the sanitizers add nothing there
+    QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize -E '^install_'
+    echo "sanitize: built and tested in $((SECONDS - started)) s"
+}
+
+# The update window's looking-for thread, the program's only thread of its own, once under
+# ThreadSanitizer: only that window's test is built so. tests/tsan-qt.supp passes over Qt's insides.
+thread_sanitize_test() {
+    local started=$SECONDS
+    cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLORAN_WERROR=ON -DVELLORAN_SANITIZE_THREAD=ON \
+        -DVELLORAN_GUI=ON -DVELLORAN_BENCH=OFF >/dev/null
+    cmake --build build-tsan -j "$jobs" --target update_thread_tests
+    QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="suppressions=$PWD/tests/tsan-qt.supp" \
+        run_tests build-tsan -R '^update_thread_tests\.'
+    echo "thread sanitizer: built and tested in $((SECONDS - started)) s"
 }
 
 # Every C++ file as the repository's .clang-format writes it.
@@ -191,9 +214,8 @@ test)
     # a warning fails the test run, as it fails CI
     build build -DVELLORAN_WERROR=ON
     run_tests build
-    # the core again under the sanitizers; the Qt program is left out to keep the run short
-    build build-sanitize -DVELLORAN_WERROR=ON -DVELLORAN_SANITIZE=ON -DVELLORAN_GUI=OFF -DVELLORAN_BENCH=OFF
-    run_tests build-sanitize
+    sanitize_test
+    thread_sanitize_test
     windows_test
     # the package as it ships: Release with warnings as errors, then lintian
     package -DVELLORAN_WERROR=ON

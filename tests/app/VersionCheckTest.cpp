@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QNetworkReply>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,8 +19,20 @@ namespace {
 using test::httpReply;
 using test::LocalHttpServer;
 
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = 30000;
 const std::string kOwnVersion = "1.002";
+
+// The request of a started check. Its signals are the only way an answer comes, so once it is gone no
+// further or late answer can come: the tests wait for that rather than for a while.
+QPointer<QNetworkReply> requestOf(const VersionCheck& check) {
+    QPointer<QNetworkReply> request = check.findChild<QNetworkReply*>();
+    EXPECT_FALSE(request.isNull()) << "no request under way";
+    return request;
+}
+
+bool requestGone(const QPointer<QNetworkReply>& request) {
+    return QTest::qWaitFor([&request] { return request.isNull(); }, kWaitMs);
+}
 
 struct ServedCase {
     const char* name;
@@ -35,16 +49,17 @@ TEST_P(VersionCheckServed, AnswersOnceFromTheServersReply) {
     QSignalSpy answers(&check, &VersionCheck::finished);
     QSignalSpy unanswered(&check, &VersionCheck::unanswered);
     check.start(VersionCheck::queryUrl(server.url(), "QL8140"), kOwnVersion);
+    const auto request = requestOf(check);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty() || !unanswered.isEmpty(); }, kWaitMs));
     if (GetParam().newer) {
         ASSERT_EQ(answers.size(), 1);
-        EXPECT_EQ(answers.takeFirst().at(0).toBool(), *GetParam().newer);
+        EXPECT_EQ(answers.first().at(0).toBool(), *GetParam().newer);
     } else {
         EXPECT_TRUE(answers.isEmpty());
     }
-    EXPECT_FALSE(QTest::qWaitFor([&] { return answers.size() + unanswered.size() > 1; }, 200))
-        << "a second answer";
     EXPECT_FALSE(check.running());
+    ASSERT_TRUE(requestGone(request)) << "the answered request lives on";
+    EXPECT_EQ(answers.size() + unanswered.size(), 1) << "a second answer";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,11 +109,13 @@ TEST(VersionCheck, ServerThatNeverAnswersIsNoAnswerAfterTheTimeOut) {
     QSignalSpy answers(&check, &VersionCheck::finished);
     QSignalSpy unanswered(&check, &VersionCheck::unanswered);
     check.start(VersionCheck::queryUrl(silent.url(), "QL8140"), kOwnVersion);
+    const auto request = requestOf(check);
     ASSERT_TRUE(unanswered.wait(kWaitMs));
     EXPECT_FALSE(check.running());
 
     silent.answerNow(httpReply("200 OK", "VER. 1.003"));
-    EXPECT_FALSE(answers.wait(300)) << "the late reply of a timed-out check";
+    ASSERT_TRUE(requestGone(request)) << "the timed-out request lives on";
+    EXPECT_TRUE(answers.isEmpty()) << "the late reply of a timed-out check";
 }
 
 // The window that asked may close before the reply comes: the reply then goes nowhere.
@@ -108,16 +125,19 @@ TEST(VersionCheck, ReplyAfterTheCheckWasDroppedIsIgnored) {
     int answers = 0;
     auto* dropped = new VersionCheck;
     VersionCheck cancelled;
+    QList<QPointer<QNetworkReply>> requests;
     for (VersionCheck* check : {dropped, &cancelled}) {
         QObject::connect(check, &VersionCheck::finished, &receiver, [&answers] { ++answers; });
         check->start(VersionCheck::queryUrl(server.url(), "QL8140"), kOwnVersion);
+        requests.append(requestOf(*check));
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 2; }, kWaitMs));
 
     delete dropped;
     cancelled.cancel();
     server.answerNow(httpReply("200 OK", "VER. 1.003"));
-    QTest::qWait(300);
+    for (const auto& request : requests)
+        ASSERT_TRUE(requestGone(request)) << "a dropped request lives on";
     EXPECT_EQ(answers, 0);
     EXPECT_FALSE(cancelled.running());
 }

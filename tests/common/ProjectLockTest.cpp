@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <thread>
 #ifndef _WIN32
@@ -20,38 +21,53 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::TempDir;
 
-// Runs `work` on a thread of its own that holds the project's lock meanwhile.
+// Holds the project's lock on a thread of its own until released, however slowly the machine runs.
 class OtherHolder {
 public:
-    OtherHolder(const fs::path& project, std::chrono::milliseconds holdFor) {
+    explicit OtherHolder(const fs::path& project) {
         std::promise<void> held;
         auto taken = held.get_future();
-        thread_ = std::thread([project, holdFor, &held] {
+        thread_ = std::thread([this, project, &held] {
             const auto lock = ProjectLock::take(project);
             held.set_value();
-            std::this_thread::sleep_for(holdFor);
+            release_.get_future().wait();
         });
         taken.wait();
     }
-    ~OtherHolder() { thread_.join(); }
+    ~OtherHolder() {
+        release();
+        thread_.join();
+    }
     OtherHolder(const OtherHolder&) = delete;
     OtherHolder& operator=(const OtherHolder&) = delete;
 
+    // Set before the lock goes: a writer that got the lock finds it set.
+    void release() {
+        if (!released_.exchange(true))
+            release_.set_value();
+    }
+    bool released() const { return released_; }
+
 private:
+    std::promise<void> release_;
+    std::atomic<bool> released_ = false;
     std::thread thread_;
 };
 
 TEST(ProjectLock, ASecondWriterWaitsForTheFirstAndGivesUpAfterItsWaitNamingIt) {
     const TempDir project;
     {
-        const OtherHolder holder(project.path(), 300ms);
-        const auto start = std::chrono::steady_clock::now();
-        const auto lock = ProjectLock::take(project.path(), 5s);
+        OtherHolder holder(project.path());
+        auto releasing = std::async(std::launch::async, [&holder] {
+            std::this_thread::sleep_for(300ms);
+            holder.release();
+        });
+        const auto lock = ProjectLock::take(project.path(), 60s);
         EXPECT_TRUE(lock.ok()) << test::englishText(lock.error());
-        EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms);
+        EXPECT_TRUE(holder.released()) << "taken before the holder let go";
     }
     {
-        const OtherHolder holder(project.path(), 1s);
+        const OtherHolder holder(project.path());
         const auto refused = ProjectLock::take(project.path(), 100ms);
         ASSERT_FALSE(refused.ok());
 #ifndef _WIN32 // the holder's name as Linux tells it

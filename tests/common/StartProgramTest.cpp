@@ -20,6 +20,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Far longer than any program here takes to start or end on a loaded machine: a wait that ends at
+// the program's end ends well within half of it.
+constexpr auto kLimit = 60s;
+
 bool processGone(pid_t pid) {
     return ::kill(pid, 0) == -1 && errno == ESRCH;
 }
@@ -49,7 +53,7 @@ protected:
         ::kill(pid, SIGKILL);
         QElapsedTimer timer;
         timer.start();
-        while (!processGone(pid) && timer.elapsed() < 5000) {
+        while (!processGone(pid) && timer.elapsed() < kLimit / 1ms) {
             QCoreApplication::processEvents(); // a program left running is reaped by its process object
             QThread::msleep(10);
         }
@@ -58,17 +62,17 @@ protected:
 };
 
 TEST_F(StartProgram, WaitsForTheProgramToEnd) {
-    ProcessStarter starter(10s);
+    ProcessStarter starter(kLimit);
     qint64 waited = 0;
     const auto end = run(starter, "sleep 0.3", waited);
     ASSERT_TRUE(end.ok());
     EXPECT_TRUE(end.value().ended);
-    EXPECT_GE(waited, 250);
-    EXPECT_LT(waited, 5000);
+    EXPECT_GE(waited, 300);
+    EXPECT_LT(waited, kLimit / 2 / 1ms) << "returned at the limit, not at the end";
 }
 
 TEST_F(StartProgram, TellsTheExitStatusAndTheLastLinesPrinted) {
-    ProcessStarter starter(10s);
+    ProcessStarter starter(kLimit);
     qint64 waited = 0;
     const auto end = run(starter, "sh -c 'seq 1 9; echo refused >&2; exit 3'", waited);
     ASSERT_TRUE(end.ok());
@@ -78,17 +82,22 @@ TEST_F(StartProgram, TellsTheExitStatusAndTheLastLinesPrinted) {
     EXPECT_EQ(end.value().lastLines, (QStringList{"5", "6", "7", "8", "9", "refused"}));
 }
 
-// A key pressed while the program runs, Escape above all, is not acted on when it has ended.
+// A key pressed while the program runs, Escape above all, is not acted on when it has ended. The
+// program ends only once the keys were given, however slowly the machine runs.
 TEST_F(StartProgram, KeysPressedWhileWaitingAreDropped) {
     QLineEdit edit;
     edit.show();
-    QTimer::singleShot(50ms, &edit, [&edit] {
+    const std::string given = (dir.path() / "keys-given").string();
+    QTimer::singleShot(0, &edit, [&edit, given] {
         QTest::keyClicks(&edit, "typed");
         QTest::keyClick(&edit, Qt::Key_Escape);
+        const std::ofstream created(given);
     });
-    ProcessStarter starter(10s);
+    ProcessStarter starter(kLimit);
     qint64 waited = 0;
-    EXPECT_TRUE(run(starter, "sleep 0.3", waited).ok());
+    const auto end = run(starter, "sh -c 'until [ -e " + given + " ]; do sleep 0.01; done'", waited);
+    ASSERT_TRUE(end.ok());
+    EXPECT_TRUE(end.value().ended) << "the keys were never given while the program ran";
     QCoreApplication::processEvents();
     EXPECT_EQ(edit.text(), "");
     QTest::keyClicks(&edit, "after");
@@ -98,23 +107,23 @@ TEST_F(StartProgram, KeysPressedWhileWaitingAreDropped) {
 TEST_F(StartProgram, ReturnsAtTheLimitWhileTheProgramRunsOn) {
     ProcessStarter starter(300ms);
     qint64 waited = 0;
-    const auto end = run(starter, "sleep 30", waited);
+    const auto end = run(starter, "sleep 120", waited);
     ASSERT_TRUE(end.ok());
     EXPECT_FALSE(end.value().ended);
     EXPECT_GE(waited, 300);
-    EXPECT_LT(waited, 5000);
+    EXPECT_LT(waited, kLimit / 2 / 1ms) << "waited on after the limit";
     pid_t pid = 0;
     ASSERT_TRUE(std::ifstream(dir.path() / "pid") >> pid);
     EXPECT_FALSE(processGone(pid)) << "the program runs on past the limit";
 }
 
 TEST_F(StartProgram, AProgramThatCannotStartIsReportedAtOnce) {
-    ProcessStarter starter(10s);
+    ProcessStarter starter(kLimit);
     for (const auto& program : {dir.path() / "Ethernet_Update.exe", dir.path()}) {
         QElapsedTimer timer;
         timer.start();
         const auto started = starter.Start_Program(QString::fromStdString(program.string()), "", false);
-        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_LT(timer.elapsed(), kLimit / 2 / 1ms) << "reported at the limit";
         ASSERT_FALSE(started.ok()) << program;
         EXPECT_TRUE(
             test::englishText(started.error()).starts_with("Cannot start \"" + program.string() + "\": "))

@@ -1,5 +1,6 @@
-// Stands in for the updater in the update window's tests. It reads the job beside itself (it is
-// started as <folder>/Ethernet_Update) and copies it to updater-ran.xml, which shows that it ran and
+// Stands in for the updater in the update window's tests. It writes its process id to updater-pid,
+// reads the job beside itself (it is started as <folder>/Ethernet_Update) and copies it to
+// updater-ran.xml, which shows that it ran and
 // what it read. While a file "hold" lies beside it, it keeps running, at most 30 s; at its end it
 // writes "updater-ended". It prints what it did, and exits with the number in a file "exit-status"
 // beside it, 0 without one.
@@ -10,11 +11,13 @@
 #include <iostream>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 int main(int, char** argv) {
     namespace fs = std::filesystem;
     using namespace std::chrono_literals;
     const fs::path folder = fs::path(argv[0]).parent_path();
+    std::ofstream(folder / "updater-pid") << getpid() << '\n';
     std::ostringstream job;
     job << std::ifstream(folder / "Ethernet_Update.xml", std::ios::binary).rdbuf();
     std::ofstream(folder / "updater-ran.xml", std::ios::binary) << job.str();

@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <csignal>
+#include <fstream>
 #include <functional>
 
 void PrintTo(const QString& text, std::ostream* out) {
@@ -47,8 +49,9 @@ public:
     QStringList started;
 };
 
-// Lets the window's events through until the condition holds or `limit` has passed.
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
+// Lets the window's events through until the condition holds or `limit` has passed; the limit is
+// far above what any wait here takes on a loaded machine.
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 60s) {
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
@@ -279,18 +282,25 @@ TEST_F(BootWindow, AMissingImageIsNamedAndNothingStarts) {
     EXPECT_TRUE(static_cast<RecordingStarter*>(starter.get())->started.isEmpty());
 }
 
-// The updater stand-in: the test program, started as Ethernet_Update in the program folder.
+// The updater stand-in: the test program, started as Ethernet_Update in the program folder. The window
+// waits for its end far longer than it takes, unless a test sets a bound of its own.
 class UpdaterLaunch : public BootWindow {
 protected:
     UpdaterLaunch() {
-        starter = std::make_unique<ProcessStarter>(300ms);
+        starter = std::make_unique<ProcessStarter>(60s);
         fs::remove(dir.path() / update::UpdaterProgramName);
         fs::create_symlink(FAKE_UPDATER, dir.path() / update::UpdaterProgramName);
     }
     ~UpdaterLaunch() override {
-        // no updater outlives its test
+        // no updater outlives its test, nor the process object of one that ran on, which goes once
+        // it has seen the updater end
         fs::remove(dir.path() / "hold");
-        EXPECT_TRUE(waitUntil([this] { return fs::exists(dir.path() / "updater-ended"); }));
+        pid_t pid = 0;
+        if (std::ifstream(dir.path() / "updater-pid") >> pid) {
+            EXPECT_TRUE(waitUntil([pid] { return ::kill(pid, 0) == -1 && errno == ESRCH; }));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(fs::exists(dir.path() / "updater-ended"));
     }
 };
 
@@ -317,14 +327,18 @@ TEST_F(UpdaterLaunch, AFailingUpdaterIsReportedWithItsExitStatus) {
         << boxes.shown[0].text.toStdString();
 }
 
+// The held updater cannot end before the test lets it, so that it still runs when the window answers.
 TEST_F(UpdaterLaunch, AtTheBoundTheWindowAnswersAgainWhileTheUpdaterRunsOn) {
+    starter = std::make_unique<ProcessStarter>(300ms);
     dir.write("hold", "");
     open();
     QElapsedTimer timer;
     timer.start();
     pressUpdate();
     EXPECT_GE(timer.elapsed(), 300);
-    EXPECT_TRUE(fs::exists(dir.path() / "updater-ran.xml"));
+    EXPECT_EQ(boxes.texts(),
+              QStringList{"The updater is still running and goes on by itself; this window answers again."});
+    EXPECT_TRUE(waitUntil([this] { return fs::exists(dir.path() / "updater-ran.xml"); }));
     EXPECT_FALSE(fs::exists(dir.path() / "updater-ended"));
 }
 

@@ -273,6 +273,12 @@ void TFLoRaWAN_Gateway::showDeviceRow(int row) {
     movingSelection_ = false;
 }
 
+// The tables go after this window's own members, and the focus leaves them as they go: that focus
+// change must not reach a window already partly gone.
+TFLoRaWAN_Gateway::~TFLoRaWAN_Gateway() {
+    disconnect(qApp, &QApplication::focusChanged, this, &TFLoRaWAN_Gateway::focusChanged);
+}
+
 bool TFLoRaWAN_Gateway::holdsFocus(GridId grid, QWidget* widget) const {
     return widget && (widget == views_[grid] || views_[grid]->isAncestorOf(widget));
 }

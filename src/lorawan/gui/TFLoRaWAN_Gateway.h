@@ -40,6 +40,7 @@ public:
 
     TFLoRaWAN_Gateway(const ProgramValues& values, const Messages& messages, MessageBoxes& boxes,
                       FileDialogs& files, QWidget* parent = nullptr);
+    ~TFLoRaWAN_Gateway() override;
 
     void Set_Lang();
 
