@@ -33,6 +33,20 @@ inline constexpr int LenTestOutOfRange = 2709;      // device, rule, highest
 inline constexpr int GatewayEuiNotHex = 2710;       // digits
 inline constexpr int GatewayEuiCaption = 2711;
 inline constexpr int GatewayEuiHint = 2712;
+inline constexpr int NetIdNotHex = 2713; // digits
+inline constexpr int NetIdCaption = 2714;
+inline constexpr int NetIdHint = 2715;
+// Device Addresses assigned to devices activated over the air, and keys generated
+inline constexpr int DeviceAddressesAssigned = 2716; // count, first and last address, NetID
+inline constexpr int NoFreeDeviceAddress = 2717;     // device, NetID, first and last address
+inline constexpr int NetIdUnusable = 2718;           // the NetID's text, digits
+inline constexpr int GenerateKeysCaption = 2719;
+inline constexpr int GenerateKeysHint = 2720;
+inline constexpr int ReplaceKeysQuestion = 2721; // rows
+inline constexpr int ReplaceKeysNoKeeps = 2722;  // the question's last line
+inline constexpr int NoActivationForKeys = 2723;
+inline constexpr int KeysGenerated = 2724;      // keys, devices, keys replaced, keys kept
+inline constexpr int RandomSourceFailed = 2725; // the system's reason
 
 // Entries of shipping: what compile reports, where the updater is looked for (2870-2899).
 inline constexpr int ImageWritten = 2870; // the image file's path, its size in bytes

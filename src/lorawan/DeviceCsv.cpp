@@ -2,6 +2,7 @@
 
 #include "common/MessageNumbers.h"
 #include "common/Utf.h"
+#include "lorawan/DeviceAddressAssignment.h"
 #include "lorawan/GatewayDocument.h"
 #include "lorawan/GatewayElements.h"
 #include "lorawan/GatewayValidation.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <variant>
 
 namespace velloran {
@@ -100,6 +102,8 @@ struct CheckedField {
     TextField field;
 };
 
+constexpr int DevAddCheckLength = 5496; // "Device Address must have 4 bytes (8 characters)"
+
 constexpr std::array<CheckedField, 19> DeviceChecks = {{
     {msg::ActivationNotInList, &TDeviceLoRa::ActMethod},
     {msg::ClassNotInList, &TDeviceLoRa::ClassLoRa},
@@ -117,7 +121,7 @@ constexpr std::array<CheckedField, 19> DeviceChecks = {{
     {5493, &TDeviceLoRa::AppSessKey},
     {5494, &TDeviceLoRa::AppKey},
     {5495, &TDeviceLoRa::AppKey},
-    {5496, &TDeviceLoRa::DevAdd},
+    {DevAddCheckLength, &TDeviceLoRa::DevAdd},
     {5514, &TDeviceLoRa::DevAdd},
     {5497, &TDeviceLoRa::DiagTimeOut},
 }};
@@ -191,8 +195,9 @@ struct ImportedDevice {
 class DeviceImporter {
 public:
     DeviceImporter(const DeviceList& devices, const CsvTable& table, std::string_view source,
-                   DeviceCsvFormat format, Rx2List rx2List)
-        : table_(table), source_(source), format_(format), rx2List_(rx2List) {
+                   DeviceCsvFormat format, const DeviceImportOptions& options)
+        : table_(table), source_(source), format_(format), rx2List_(options.rx2List),
+          assignFrom_(options.assignFrom) {
         for (const DeviceColumn& column : columnsOf(format)) {
             const auto alias = column.alias.empty() ? std::nullopt : table.column({column.alias});
             columns_.push_back({&column, table.column({column.name}), alias});
@@ -210,7 +215,10 @@ public:
         ListImport report{{}, 0, 0, count};
         if (count > DeviceList::size())
             tooMany(devices, replace, count);
-        DeviceList merged = count > DeviceList::size() ? devices : assemble(devices, replace, report);
+        const bool fits = count <= DeviceList::size();
+        DeviceList merged = fits ? assemble(devices, replace, report) : devices;
+        if (fits && assignFrom_)
+            assignAddresses(merged, report);
         check(merged);
         report.rowFailures = std::move(failures_);
         std::stable_sort(report.rowFailures.begin(), report.rowFailures.end(),
@@ -320,6 +328,21 @@ private:
         return merged;
     }
 
+    // A device the range had no address left for is named with the range, not as a blank address.
+    void assignAddresses(DeviceList& merged, ListImport& report) {
+        const DeviceAddressAssignment assignment = assignDeviceAddresses(merged, *assignFrom_);
+        report.assigned = assignment.assigned;
+        for (const int index : assignment.leftWithout) {
+            const std::int64_t d = index + 1;
+            leftWithoutAddress_.insert(d);
+            if (const auto line = rowOfDevice_.find(d); line != rowOfDevice_.end())
+                fail(line->second, columnOf(&TDeviceLoRa::DevAdd),
+                     Failure{msg::NoFreeDeviceAddress,
+                             {d, assignFrom_->netId, deviceAddressText(assignFrom_->first),
+                              deviceAddressText(assignFrom_->last)}});
+        }
+    }
+
     // The device checks of validation, on the devices the file names; a device the file names that
     // shares an identity with one before it in the list answers for both.
     void check(const DeviceList& merged) {
@@ -327,7 +350,7 @@ private:
             const auto checked =
                 std::find_if(DeviceChecks.begin(), DeviceChecks.end(),
                              [&](const CheckedField& c) { return c.message == failure.message; });
-            if (checked == DeviceChecks.end())
+            if (checked == DeviceChecks.end() || saidAlready(failure))
                 continue;
             if (const auto line = lineOfDevice(failure))
                 fail(*line, columnOf(checked->field), failure);
@@ -347,6 +370,11 @@ private:
         return std::nullopt;
     }
 
+    bool saidAlready(const Failure& failure) const {
+        return failure.message == DevAddCheckLength &&
+               leftWithoutAddress_.contains(std::get<std::int64_t>(failure.args[0]));
+    }
+
     std::optional<std::size_t> columnOf(TextField field) const {
         for (const ResolvedColumn& resolved : columns_) {
             const auto* text = std::get_if<TextField>(&resolved.column->field);
@@ -360,6 +388,8 @@ private:
     std::string_view source_;
     DeviceCsvFormat format_;
     Rx2List rx2List_;
+    std::optional<DeviceAddressRange> assignFrom_;
+    std::set<std::int64_t> leftWithoutAddress_; // device numbers, from 1
     std::vector<ResolvedColumn> columns_;
     std::optional<std::size_t> eui_;
     std::map<std::string, int> existing_; // saved devices by Device EUI
@@ -402,8 +432,17 @@ Result<ListImport> importDevices(DeviceList& devices, const CsvTable& table, std
     const auto format = deviceCsvFormat(table, source);
     if (!format)
         return format.error();
-    return DeviceImporter(devices, table, source, format.value(), options.rx2List)
-        .run(devices, options.replace);
+    return DeviceImporter(devices, table, source, format.value(), options).run(devices, options.replace);
+}
+
+std::vector<Failure> deviceImportSummary(const ListImport& report,
+                                         const std::optional<DeviceAddressRange>& range) {
+    std::vector<Failure> lines{{msg::ListDevicesImported, {report.updated, report.added, report.devices}}};
+    if (range && report.assigned > 0)
+        lines.push_back({msg::DeviceAddressesAssigned,
+                         {report.assigned, deviceAddressText(range->first), deviceAddressText(range->last),
+                          range->netId}});
+    return lines;
 }
 
 } // namespace velloran
