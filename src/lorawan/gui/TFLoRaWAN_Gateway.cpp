@@ -40,6 +40,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <set>
+
 namespace velloran {
 namespace {
 
@@ -93,13 +95,14 @@ struct RowButton {
     int hint;
 };
 
-constexpr std::array<RowButton, 6> Buttons = {{
+constexpr std::array<RowButton, 7> Buttons = {{
     {"Btn_OK", 5402, 5408},
     {"Btn_Cancel", 5403, 5409},
     {"Btn_DelRow", 5404, 5410},
     {"Btn_InsRow", 5405, 5411},
     {"Btn_CopyRow", 5406, 5412},
     {"Btn_PasteRow", 5407, 5413},
+    {"Btn_GenKeys", msg::GenerateKeysCaption, msg::GenerateKeysHint},
 }};
 
 struct ListMenuItem {
@@ -108,20 +111,17 @@ struct ListMenuItem {
     QKeyCombination shortcut;
 };
 
-constexpr std::array<ListMenuItem, 5> ListMenu = {{
+constexpr std::array<ListMenuItem, 6> ListMenu = {{
     {"MI_Import_Devices", msg::MenuImportDevices, Qt::CTRL | Qt::Key_I},
     {"MI_Export_Devices", msg::MenuExportDevices, Qt::CTRL | Qt::Key_E},
     {"MI_Import_Rules", msg::MenuImportRules, Qt::CTRL | Qt::SHIFT | Qt::Key_I},
     {"MI_Export_Rules", msg::MenuExportRules, Qt::CTRL | Qt::SHIFT | Qt::Key_E},
+    {"MI_Generate_Keys", msg::GenerateKeysCaption, Qt::CTRL | Qt::Key_K},
     {"MI_Data_Area_Map", msg::MenuDataAreaMap, Qt::CTRL | Qt::Key_M},
 }};
 
-Failure devicesImported(const ListImport& report) {
-    return Failure{msg::ListDevicesImported, {report.updated, report.added, report.devices}};
-}
-
-Failure rulesImported(const ListImport& report) {
-    return Failure{msg::ListRulesImported, {report.updated, report.added}};
+std::vector<Failure> rulesImported(const ListImport& report) {
+    return {{msg::ListRulesImported, {report.updated, report.added}}};
 }
 
 QStringList filters(const Messages& messages, std::initializer_list<int> entries) {
@@ -225,7 +225,9 @@ GatewayTableView* TFLoRaWAN_Gateway::buildTable(GridId grid, const char* name) {
     view->setItemDelegate(new CellListDelegate(editor_, view));
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(RowHeight);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // several device rows at once for their keys; a rule is always one row
+    view->setSelectionMode(grid == DeviceGrid ? QAbstractItemView::ExtendedSelection
+                                              : QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
@@ -242,11 +244,17 @@ void TFLoRaWAN_Gateway::buildListMenu() {
         actions[i]->setObjectName(QString::fromLatin1(ListMenu[i].name));
         actions[i]->setShortcut(ListMenu[i].shortcut);
     }
-    listMenu_->insertSeparator(actions.back()); // the map apart from the lists
-    auto [importDevices, exportDevices, importRules, exportRules, map] = actions;
+    auto [importDevices, exportDevices, importRules, exportRules, keys, map] = actions;
+    // the lists, the keys and the map apart
+    listMenu_->insertSeparator(keys);
+    listMenu_->insertSeparator(map);
+    keysAction_ = keys;
     connect(importDevices, &QAction::triggered, this, [this] {
-        importList(msg::ImportDevicesCaption, &GatewayEditor::importDevices, devicesImported);
+        importList(
+            msg::ImportDevicesCaption, &GatewayEditor::importDevices,
+            [this](const ListImport& report) { return deviceImportSummary(report, editor_.addressRange()); });
     });
+    connect(keys, &QAction::triggered, this, &TFLoRaWAN_Gateway::generateKeys);
     connect(exportDevices, &QAction::triggered, this, &TFLoRaWAN_Gateway::exportDeviceList);
     connect(importRules, &QAction::triggered, this,
             [this] { importList(msg::ImportRulesCaption, &GatewayEditor::importRules, rulesImported); });
@@ -279,8 +287,9 @@ QWidget* TFLoRaWAN_Gateway::buildButtons() {
         layout->addWidget(buttons[i]);
     }
     layout->addStretch(1);
-    auto [ok, cancel, del, ins, copy, paste] = buttons;
+    auto [ok, cancel, del, ins, copy, paste, keys] = buttons;
     okButton_ = ok;
+    keysButton_ = keys;
     connect(ok, &QPushButton::clicked, this, &TFLoRaWAN_Gateway::Btn_OKClick);
     connect(cancel, &QPushButton::clicked, this, &TFLoRaWAN_Gateway::reject);
     connect(del, &QPushButton::clicked, this, [this, del] { rowButton(del, &GatewayEditor::deleteRow); });
@@ -291,6 +300,10 @@ QWidget* TFLoRaWAN_Gateway::buildButtons() {
     });
     connect(paste, &QPushButton::clicked, this,
             [this, paste] { rowButton(paste, &GatewayEditor::pasteRow); });
+    connect(keys, &QPushButton::clicked, this, [this, keys] {
+        keys->setFocus(Qt::OtherFocusReason); // a key being typed is stored first
+        generateKeys();
+    });
     return panel;
 }
 
@@ -342,6 +355,8 @@ void TFLoRaWAN_Gateway::reportLoad(const GatewayLoad& load) {
 void TFLoRaWAN_Gateway::layOutByMode() {
     const bool gateway = editor_.modeMaster();
     devicePanel_->setVisible(gateway);
+    keysButton_->setVisible(gateway);
+    keysAction_->setEnabled(gateway);
     const QSignalBlocker quiet(tabs_);
     tabs_->clear();
     tabs_->addTab(sheets_[gateway ? 0 : 1], QString());
@@ -440,6 +455,22 @@ void TFLoRaWAN_Gateway::rowButton(QPushButton* button,
         goBack();
 }
 
+// The rows of the selected device cells, or the current row when none is selected.
+std::vector<int> TFLoRaWAN_Gateway::selectedDeviceRows() const {
+    std::set<int> rows;
+    for (const QModelIndex& cell : views_[DeviceGrid]->selectionModel()->selectedIndexes())
+        rows.insert(cell.row());
+    if (rows.empty())
+        rows.insert(currentRow(DeviceGrid));
+    return {rows.begin(), rows.end()};
+}
+
+void TFLoRaWAN_Gateway::generateKeys() {
+    WindowQuestions questions(this, messages_, boxes_);
+    editor_.generateKeys(selectedDeviceRows(), questions);
+    models_[DeviceGrid]->refresh();
+}
+
 void TFLoRaWAN_Gateway::goBack() {
     const auto place = editor_.goBackTo();
     if (!place)
@@ -453,7 +484,7 @@ void TFLoRaWAN_Gateway::goBack() {
 
 // The file is read before the user is asked about rows the import would drop, so that cancelling the
 // file dialog or picking an unreadable file changes nothing.
-void TFLoRaWAN_Gateway::importList(int caption, ListImporter import, Failure (*summary)(const ListImport&)) {
+void TFLoRaWAN_Gateway::importList(int caption, ListImporter import, const ImportSummary& summary) {
     // where the exports are offered to be saved
     const auto path = files_.openFile(this, messageText(messages_, caption),
                                       QString::fromStdString(pathToUtf8(state_.run.Project_Dir)),
@@ -476,7 +507,7 @@ void TFLoRaWAN_Gateway::importList(int caption, ListImporter import, Failure (*s
         return reportRefusedRows(source, imported.value().rowFailures);
     refreshTables();
     showDeviceRow(editor_.shownDevice());
-    boxes_.information(this, text(messages_, summary(imported.value())) + '\n' +
+    boxes_.information(this, lines(messages_, summary(imported.value())) + '\n' +
                                  messageText(messages_, msg::ImportedSavedOnOK));
 }
 

@@ -6,7 +6,10 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
+#include <vector>
 
+class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -68,12 +71,15 @@ private:
     void goBack();
 
     using ListImporter = Result<ListImport> (GatewayEditor::*)(const CsvTable&, std::string_view);
-    void importList(int caption, ListImporter import, Failure (*summary)(const ListImport&));
+    using ImportSummary = std::function<std::vector<Failure>(const ListImport&)>;
+    void importList(int caption, ListImporter import, const ImportSummary& summary);
     void reportRefusedRows(const std::string& source, const std::vector<RowFailure>& refused);
     void exportDeviceList();
     void exportRuleList();
     void writeList(const QString& path, const std::string& list);
     void showDataAreaMap();
+    void generateKeys();
+    std::vector<int> selectedDeviceRows() const;
     int currentRow(GridId grid) const;
     bool holdsFocus(GridId grid, QWidget* widget) const;
 
@@ -90,6 +96,8 @@ private:
     QSplitter* splitter_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QPushButton* okButton_ = nullptr;
+    QPushButton* keysButton_ = nullptr;
+    QAction* keysAction_ = nullptr;
     QMenu* listMenu_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     TFData_Area_Map* mapWindow_ = nullptr;

@@ -148,6 +148,11 @@ void TFParGen::buildLoRaWAN(CollapsiblePanel* panel) {
     rows_.addListRow(panel->rows(), "L_LoRaWAN_RF_Band", 1338, "CB_LoRaWAN_RF_Band", 1369);
     buildServerRows(panel);
     rows_.addListRow(panel->rows(), "L_LoRaWAN_Network_Type", 1374, "CB_LoRaWAN_Network_Type", 1375);
+    // whose addresses devices activated over the air are given
+    auto* netId = rows_.addEditRow(panel->rows(), "L_LoRaWAN_NetID", msg::NetIdCaption, "E_LoRaWAN_NetID",
+                                   msg::NetIdHint);
+    limitTyping(netId, static_cast<int>(NetIdDigits));
+    netId->installEventFilter(hexKeys_);
     rows_.addEditRow(panel->rows(), "L_LoRaWAN_Diag_Pos", 1406, "E_LoRaWAN_Diag_Pos", 1407);
     rows_.addListRow(panel->rows(), "L_LoRaWAN_RX2_Datarate", 1409, "CB_LoRaWAN_RX2_Datarate", 1410);
     subBandRow_ =
