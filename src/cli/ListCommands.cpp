@@ -171,8 +171,7 @@ int importDevicesCommand(const Words& words, std::ostream& out, std::ostream& er
     if (!has(words, "--no-assign")) {
         assignFrom = DeviceAddressRange::ofNetId(project->netId);
         if (!assignFrom)
-            return reportFailure(
-                err, {msg::NetIdUnusable, {project->netId, static_cast<std::int64_t>(NetIdDigits)}});
+            return reportFailure(err, unusableNetId(project->netId));
     }
     const auto imported = importDevices(project->devices, *table, file,
                                         {project->rx2List, has(words, "--replace"), assignFrom});

@@ -47,6 +47,7 @@ inline constexpr int ReplaceKeysNoKeeps = 2722;  // the question's last line
 inline constexpr int NoActivationForKeys = 2723;
 inline constexpr int KeysGenerated = 2724;      // keys, devices, keys replaced, keys kept
 inline constexpr int RandomSourceFailed = 2725; // the system's reason
+inline constexpr int MenuGenerateKeys = 2726;
 
 // Entries of shipping: what compile reports, where the updater is looked for (2870-2899).
 inline constexpr int ImageWritten = 2870; // the image file's path, its size in bytes

@@ -1,5 +1,6 @@
 #include "lorawan/DeviceAddressAssignment.h"
 
+#include "common/MessageNumbers.h"
 #include "common/Utf.h"
 #include "lorawan/GatewayDocument.h"
 
@@ -42,6 +43,11 @@ DeviceAddressAssignment assignDeviceAddresses(DeviceList& devices, const DeviceA
         ++assignment.assigned;
     }
     return assignment;
+}
+
+Failure noFreeAddress(int index, const DeviceAddressRange& range) {
+    return {msg::NoFreeDeviceAddress,
+            {index + 1, range.netId, deviceAddressText(range.first), deviceAddressText(range.last)}};
 }
 
 } // namespace velloran

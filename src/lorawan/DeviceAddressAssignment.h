@@ -26,4 +26,7 @@ bool needsDeviceAddress(const TDeviceLoRa& device);
 // where hashing would collide long before.
 DeviceAddressAssignment assignDeviceAddresses(DeviceList& devices, const DeviceAddressRange& range);
 
+// The refusal of device `index` (from 0), for which `range` had no free address.
+Failure noFreeAddress(int index, const DeviceAddressRange& range);
+
 } // namespace velloran

@@ -1,6 +1,7 @@
 #include "lorawan/DeviceAddressRange.h"
 
 #include "common/IntegerText.h"
+#include "common/MessageNumbers.h"
 #include "common/Utf.h"
 #include "params/ParGenRecord.h"
 
@@ -45,6 +46,10 @@ std::optional<DeviceAddressRange> DeviceAddressRange::ofNetId(std::string_view t
     const std::uint32_t first = prefix | nwkId << nwkAddrBits;
     return DeviceAddressRange{upperAscii(trimmed(text)), first,
                               first | ((std::uint32_t{1} << nwkAddrBits) - 1)};
+}
+
+Failure unusableNetId(std::string_view netId) {
+    return {msg::NetIdUnusable, {std::string(netId), static_cast<std::int64_t>(NetIdDigits)}};
 }
 
 std::string deviceAddressText(std::uint32_t address) {

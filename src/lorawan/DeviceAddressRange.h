@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Failure.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +42,9 @@ struct DeviceAddressRange {
 
     bool contains(std::uint32_t address) const { return address >= first && address <= last; }
 };
+
+// The refusal to give addresses when the NetID the project names, `netId`, is no NetID.
+Failure unusableNetId(std::string_view netId);
 
 // An address as the document writes it: eight upper-case hexadecimal digits.
 std::string deviceAddressText(std::uint32_t address);

@@ -336,10 +336,7 @@ private:
             const std::int64_t d = index + 1;
             leftWithoutAddress_.insert(d);
             if (const auto line = rowOfDevice_.find(d); line != rowOfDevice_.end())
-                fail(line->second, columnOf(&TDeviceLoRa::DevAdd),
-                     Failure{msg::NoFreeDeviceAddress,
-                             {d, assignFrom_->netId, deviceAddressText(assignFrom_->first),
-                              deviceAddressText(assignFrom_->last)}});
+                fail(line->second, columnOf(&TDeviceLoRa::DevAdd), noFreeAddress(index, *assignFrom_));
         }
     }
 

@@ -377,7 +377,7 @@ bool GatewayEditor::assignAddresses(GridQuestions& questions) {
         const auto saved = std::span(devices_.begin(), devices_.begin() + savedDeviceCount(devices_));
         if (std::ranges::none_of(saved, needsDeviceAddress))
             return true;
-        questions.refuse({msg::NetIdUnusable, {netId_, static_cast<std::int64_t>(NetIdDigits)}});
+        questions.refuse(unusableNetId(netId_));
         return false;
     }
     const DeviceAddressAssignment assignment = assignDeviceAddresses(devices_, *range);
@@ -388,9 +388,7 @@ bool GatewayEditor::assignAddresses(GridQuestions& questions) {
     if (assignment.leftWithout.empty())
         return true;
     const int first = assignment.leftWithout.front();
-    questions.refuse(
-        {msg::NoFreeDeviceAddress,
-         {first + 1, range->netId, deviceAddressText(range->first), deviceAddressText(range->last)}});
+    questions.refuse(noFreeAddress(first, *range));
     goBackTo_ = Place{DeviceGrid, first};
     return false;
 }
@@ -434,7 +432,7 @@ Result<ListImport> GatewayEditor::importDevices(const CsvTable& table, std::stri
     shownRecords(); // the file merges into what the tables show
     const auto range = addressRange();
     if (!range)
-        return Failure{msg::NetIdUnusable, {netId_, static_cast<std::int64_t>(NetIdDigits)}};
+        return unusableNetId(netId_);
     return showImported(velloran::importDevices(devices_, table, source, {rx2List_, false, range}));
 }
 

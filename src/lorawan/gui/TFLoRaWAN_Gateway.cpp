@@ -116,7 +116,7 @@ constexpr std::array<ListMenuItem, 6> ListMenu = {{
     {"MI_Export_Devices", msg::MenuExportDevices, Qt::CTRL | Qt::Key_E},
     {"MI_Import_Rules", msg::MenuImportRules, Qt::CTRL | Qt::SHIFT | Qt::Key_I},
     {"MI_Export_Rules", msg::MenuExportRules, Qt::CTRL | Qt::SHIFT | Qt::Key_E},
-    {"MI_Generate_Keys", msg::GenerateKeysCaption, Qt::CTRL | Qt::Key_K},
+    {"MI_Generate_Keys", msg::MenuGenerateKeys, Qt::CTRL | Qt::Key_K},
     {"MI_Data_Area_Map", msg::MenuDataAreaMap, Qt::CTRL | Qt::Key_M},
 }};
 
