@@ -482,6 +482,22 @@ TEST_F(GatewayWindow, ImportedDevicesAreShownAndSavedOnlyByOK) {
     EXPECT_EQ(saved()[1].DeviceName, "new");
 }
 
+// A vendor's sheet of a device activated over the air, without its address.
+TEST_F(GatewayWindow, AnImportSaysHowManyAddressesItGave) {
+    writeDocument(test::deviceXml(test::CompleteDevice));
+    files.opens = {listFile("tts.csv",
+                            "dev_eui;join_eui;app_key\n"
+                            "70B3D57ED0000002;0000000000000001;000102030405060708090A0B0C0D0E0F\n")};
+    open();
+    chooseFromListMenu("MI_Import_Devices");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              "0 devices updated, 1 added; the list holds 2 devices\n"
+              "1 Device Addresses assigned from 00000000-01FFFFFF, the addresses of NetID 000000\n"
+              "The imported values are saved when you press OK.");
+    EXPECT_EQ(cellText(devices(), 1, 9), "00000001");
+}
+
 // The lists and the map without the mouse: each item has a shortcut, and the menu bar opens by Alt.
 TEST_F(GatewayWindow, TheListMenuIsReachedByTheKeyboard) {
     writeDocument(test::deviceXml(test::CompleteDevice));
