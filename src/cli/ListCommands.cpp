@@ -4,6 +4,7 @@
 #include "common/Utf.h"
 #include "lorawan/DeviceCsv.h"
 #include "lorawan/GatewayDocument.h"
+#include "lorawan/KeyGenerator.h"
 #include "lorawan/RuleCsv.h"
 #include "params/ParGenDocument.h"
 #include "text/MessageCatalogue.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <optional>
 
 namespace velloran::cli {
@@ -19,9 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* DevicesUsage = "Usage: velloran-cli devices export PROJECT_DIR [--format velloran|tts] "
-                                     "[--no-keys]\n       velloran-cli devices import PROJECT_DIR FILE "
-                                     "[--replace] [--dry-run]\n";
+constexpr const char* DevicesUsage =
+    "Usage: velloran-cli devices export PROJECT_DIR [--format velloran|tts] "
+    "[--no-keys]\n       velloran-cli devices import PROJECT_DIR FILE "
+    "[--replace] [--dry-run] [--no-assign]\n"
+    "       velloran-cli devices keys PROJECT_DIR --generate [--overwrite]\n";
 constexpr const char* RulesUsage = "Usage: velloran-cli rules export PROJECT_DIR [FILE]\n"
                                    "       velloran-cli rules import PROJECT_DIR FILE [--dry-run]\n";
 
@@ -59,7 +63,8 @@ bool has(const Words& words, std::string_view option) {
 struct Project {
     fs::path dir;
     bool modeMaster = true;
-    Rx2List rx2List; // the band's, which a device's RX2 data rate is one of
+    Rx2List rx2List;   // the band's, which a device's RX2 data rate is one of
+    std::string netId; // whose addresses devices activated over the air are given, as written
     DeviceList devices;
 
     fs::path gatewayFile() const { return dir / GatewayFileName; }
@@ -80,6 +85,7 @@ std::unique_ptr<Project> openProject(const fs::path& dir, std::ostream& err) {
     }
     project->modeMaster = isGatewayMode(parameters.record);
     project->rx2List = rx2ListForBand(bandText(parameters.record));
+    project->netId = parameters.record.LoRaWAN_NetID;
     const GatewayLoad load =
         Load_Configuration(project->devices, project->gatewayFile(), project->modeMaster);
     if (load.complete())
@@ -102,7 +108,7 @@ std::optional<CsvTable> readCsvFile(const std::string& file, std::ostream& err) 
 
 // Every refused row, then the count; or the new document saved (unless a dry run) and the summary.
 int finishImport(const Result<ListImport>& imported, const Project& project, const std::string& file,
-                 bool dryRun, const MessageText& summary, std::ostream& out, std::ostream& err) {
+                 bool dryRun, const std::vector<MessageText>& summary, std::ostream& out, std::ostream& err) {
     if (!imported)
         return reportFailure(err, imported.error()); // a file of neither format
     const Messages messages;
@@ -117,7 +123,8 @@ int finishImport(const Result<ListImport>& imported, const Project& project, con
         if (const auto saved = Save_Configuration(project.devices, project.gatewayFile()); !saved)
             return reportFailure(err, saved.error());
     }
-    out << messages.format(summary) << '\n';
+    for (const MessageText& line : summary)
+        out << messages.format(line) << '\n';
     if (dryRun)
         out << messages[msg::ListDryRun] << '\n';
     return ExitSuccess;
@@ -158,10 +165,47 @@ int importDevicesCommand(const Words& words, std::ostream& out, std::ostream& er
     auto table = readCsvFile(file, err);
     if (!table)
         return ExitUsageOrUnreadable;
-    const auto imported =
-        importDevices(project->devices, *table, file, {project->rx2List, has(words, "--replace")});
+    std::optional<DeviceAddressRange> assignFrom;
+    if (!has(words, "--no-assign")) {
+        assignFrom = DeviceAddressRange::ofNetId(project->netId);
+        if (!assignFrom)
+            return reportFailure(err, unusableNetId(project->netId));
+    }
+    const auto imported = importDevices(project->devices, *table, file,
+                                        {project->rx2List, has(words, "--replace"), assignFrom});
     const ListImport report = imported ? imported.value() : ListImport{};
-    return finishImport(imported, *project, file, has(words, "--dry-run"), devicesImported(report), out, err);
+    return finishImport(imported, *project, file, has(words, "--dry-run"),
+                        deviceImportSummary(report, assignFrom), out, err);
+}
+
+// Every device's missing keys, under the project's lock; only the counts are printed, never a key.
+int deviceKeysCommand(const Words& words, std::ostream& out, std::ostream& err) {
+    if (words.positional.size() != 1 || !has(words, "--generate")) {
+        err << DevicesUsage;
+        return ExitUsageOrUnreadable;
+    }
+    const auto lock = lockProject(pathFromUtf8(words.positional[0]));
+    if (!lock)
+        return reportFailure(err, lock.error());
+    const auto project = openProject(pathFromUtf8(words.positional[0]), err);
+    if (!project)
+        return ExitUsageOrUnreadable;
+    if (!project->modeMaster)
+        return reportFailure(err, {msg::ListEndNode, {}});
+    std::vector<int> everyDevice(static_cast<std::size_t>(savedDeviceCount(project->devices)));
+    std::iota(everyDevice.begin(), everyDevice.end(), 0);
+    const auto generated = KeyGenerator().generate(project->devices, everyDevice, has(words, "--overwrite"));
+    if (!generated)
+        return reportFailure(err, generated.error());
+    const KeyGeneration& report = generated.value();
+    if (report.generated > 0) {
+        if (const auto saved = Save_Configuration(project->devices, project->gatewayFile()); !saved)
+            return reportFailure(err, saved.error());
+    }
+    out << Messages().format(
+               {msg::KeysGenerated, {report.generated, report.devices, report.replaced, report.kept}})
+        << '\n';
+    return ExitSuccess;
 }
 
 int exportRulesCommand(const Words& words, std::ostream& out, std::ostream& err) {
@@ -201,7 +245,7 @@ int importRulesCommand(const Words& words, std::ostream& out, std::ostream& err)
         return ExitUsageOrUnreadable;
     const auto imported = importRules(project->devices, *table, file, project->modeMaster);
     const ListImport report = imported ? imported.value() : ListImport{};
-    return finishImport(imported, *project, file, has(words, "--dry-run"), rulesImported(report), out, err);
+    return finishImport(imported, *project, file, has(words, "--dry-run"), {rulesImported(report)}, out, err);
 }
 
 } // namespace
@@ -212,8 +256,11 @@ int runDevices(const Arguments& args, std::ostream& out, std::ostream& err) {
         if (const auto words = splitWords(args, 1, {"--format", "--no-keys"}))
             return exportDevicesCommand(*words, out, err);
     } else if (verb == "import") {
-        if (const auto words = splitWords(args, 1, {"--replace", "--dry-run"}))
+        if (const auto words = splitWords(args, 1, {"--replace", "--dry-run", "--no-assign"}))
             return importDevicesCommand(*words, out, err);
+    } else if (verb == "keys") {
+        if (const auto words = splitWords(args, 1, {"--generate", "--overwrite"}))
+            return deviceKeysCommand(*words, out, err);
     }
     err << DevicesUsage;
     return ExitUsageOrUnreadable;

@@ -138,18 +138,25 @@ constexpr Command kCommands[] = {
      velloran::cli::runJob},
     {"devices",
      "devices export PROJECT_DIR [--format velloran|tts] [--no-keys] | import PROJECT_DIR FILE "
-     "[--replace] [--dry-run]",
+     "[--replace] [--dry-run] [--no-assign] | keys PROJECT_DIR --generate [--overwrite]",
      "the device list as CSV, ours or The Things Stack's",
      "export prints the devices of PROJECT_DIR/LoRaWAN_Gateway.xml as CSV, in table order: the document's\n"
      "device attributes, or The Things Stack's end-device columns. import reads such a file (';' or ','\n"
      "separated, UTF-8 or Windows-1252), checks every row as the gateway rules editor checks a device and\n"
      "merges the devices by Device EUI: a device of the list takes the file's fields and keeps its rules,\n"
      "a new one is appended. Unless every row passes, every bad row is listed and nothing changes.\n"
+     "A device activated over the air without a Device Address gets the lowest free address of the\n"
+     "NetID of PROJECT_DIR/ParGen.xml (000000: 00000001 to 01FFFFFF); an address a device has is\n"
+     "never changed. keys --generate gives every device the keys its activation needs and lacks (the\n"
+     "session keys for ABP, the application key for OTAA), from the system's secure random source,\n"
+     "and prints how many; no key is ever printed.\n"
      "\n"
      "  --format tts   export The Things Stack's columns (import recognises them by the header)\n"
      "  --no-keys      export with the key columns empty\n"
      "  --replace      the list becomes the file's devices\n"
      "  --dry-run      check and report, but do not write the document\n"
+     "  --no-assign    refuse a device without a Device Address instead of giving it one\n"
+     "  --overwrite    replace the keys devices have as well\n"
      "\n"
      "Example:\n"
      "  velloran-cli devices import PROJECTS/Plant1 meters.csv --dry-run",

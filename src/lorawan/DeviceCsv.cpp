@@ -1,6 +1,7 @@
 #include "lorawan/DeviceCsv.h"
 
 #include "common/Utf.h"
+#include "lorawan/DeviceAddressAssignment.h"
 #include "lorawan/GatewayDocument.h"
 #include "lorawan/GatewayElements.h"
 #include "lorawan/GatewayValidation.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <variant>
 
 namespace velloran {
@@ -162,8 +164,9 @@ struct ImportedDevice {
 class DeviceImporter {
 public:
     DeviceImporter(const DeviceList& devices, const CsvTable& table, std::string_view source,
-                   DeviceCsvFormat format, Rx2List rx2List)
-        : table_(table), source_(source), format_(format), rx2List_(rx2List) {
+                   DeviceCsvFormat format, const DeviceImportOptions& options)
+        : table_(table), source_(source), format_(format), rx2List_(options.rx2List),
+          assignFrom_(options.assignFrom) {
         for (const DeviceColumn& column : columnsOf(format)) {
             const auto alias = column.alias.empty() ? std::nullopt : table.column({column.alias});
             columns_.push_back({&column, table.column({column.name}), alias});
@@ -181,7 +184,10 @@ public:
         ListImport report{{}, 0, 0, count};
         if (count > DeviceList::size())
             tooMany(devices, replace, count);
-        DeviceList merged = count > DeviceList::size() ? devices : assemble(devices, replace, report);
+        const bool fits = count <= DeviceList::size();
+        DeviceList merged = fits ? assemble(devices, replace, report) : devices;
+        if (fits && assignFrom_)
+            assignAddresses(merged, report);
         check(merged);
         report.rowFailures = std::move(failures_);
         std::stable_sort(report.rowFailures.begin(), report.rowFailures.end(),
@@ -287,12 +293,24 @@ private:
         return merged;
     }
 
+    // A device the range had no address left for is named with the range, not as a blank address.
+    void assignAddresses(DeviceList& merged, ListImport& report) {
+        const DeviceAddressAssignment assignment = assignDeviceAddresses(merged, *assignFrom_);
+        report.assigned = assignment.assigned;
+        for (const int index : assignment.leftWithout) {
+            const std::int64_t d = index + 1;
+            leftWithoutAddress_.insert(d);
+            if (const auto line = rowOfDevice_.find(d); line != rowOfDevice_.end())
+                fail(line->second, columnOf(&TDeviceLoRa::DevAdd), noFreeAddress(index, *assignFrom_));
+        }
+    }
+
     // The device checks of validation, on the devices the file names; a device the file names that
     // shares an identity with one before it in the list answers for both.
     void check(const DeviceList& merged) {
         for (const Failure& failure : allGatewayCheckFailures(merged, true, rx2List_)) {
             const FailurePlace& place = failure.place;
-            if (place.rule || !place.field)
+            if (place.rule || !place.field || saidAlready(failure))
                 continue; // the rules' checks are the rule list's
             if (const auto line = lineOfDevice(place))
                 fail(*line, columnOf(*place.field), failure);
@@ -308,14 +326,24 @@ private:
         return std::nullopt;
     }
 
+    // A blank address the range had none left for is reported as such, not as a blank address too.
+    bool saidAlready(const Failure& failure) const {
+        return failure.message == msg::DevAddLength && failure.place.device &&
+               leftWithoutAddress_.contains(*failure.place.device);
+    }
+
     // The column of the file that gave the attribute of the document named `attribute`.
     std::optional<std::size_t> columnOf(std::string_view attribute) const {
         const auto named =
             std::ranges::find_if(DeviceAttributes, [&](const auto& a) { return a.name == attribute; });
         const auto* field = named == DeviceAttributes.end() ? nullptr : std::get_if<TextField>(&named->field);
+        return field ? columnOf(*field) : std::nullopt;
+    }
+
+    std::optional<std::size_t> columnOf(TextField field) const {
         for (const ResolvedColumn& resolved : columns_) {
             const auto* text = std::get_if<TextField>(&resolved.column->field);
-            if (field && text && *text == *field)
+            if (text && *text == field)
                 return resolved.index ? resolved.index : resolved.aliasIndex;
         }
         return std::nullopt;
@@ -325,6 +353,8 @@ private:
     std::string_view source_;
     DeviceCsvFormat format_;
     Rx2List rx2List_;
+    std::optional<DeviceAddressRange> assignFrom_;
+    std::set<std::int64_t> leftWithoutAddress_; // device numbers, from 1
     std::vector<ResolvedColumn> columns_;
     std::optional<std::size_t> eui_;
     std::map<std::string, int> existing_; // saved devices by Device EUI
@@ -367,8 +397,17 @@ Result<ListImport> importDevices(DeviceList& devices, const CsvTable& table, std
     const auto format = deviceCsvFormat(table, source);
     if (!format)
         return format.error();
-    return DeviceImporter(devices, table, source, format.value(), options.rx2List)
-        .run(devices, options.replace);
+    return DeviceImporter(devices, table, source, format.value(), options).run(devices, options.replace);
+}
+
+std::vector<MessageText> deviceImportSummary(const ListImport& report,
+                                             const std::optional<DeviceAddressRange>& range) {
+    std::vector<MessageText> lines{devicesImported(report)};
+    if (range && report.assigned > 0)
+        lines.push_back({msg::DeviceAddressesAssigned,
+                         {report.assigned, deviceAddressText(range->first), deviceAddressText(range->last),
+                          range->netId}});
+    return lines;
 }
 
 } // namespace velloran

@@ -2,11 +2,15 @@
 
 #include "common/ProjectLock.h"
 #include "common/Utf.h"
+#include "lorawan/DeviceAddressAssignment.h"
 #include "lorawan/DeviceCsv.h"
 #include "lorawan/GatewayValidation.h"
 #include "lorawan/RuleCsv.h"
 #include "params/ParGenDocument.h"
 #include "text/MessageCatalogue.h"
+
+#include <algorithm>
+#include <span>
 
 namespace velloran {
 namespace {
@@ -102,8 +106,10 @@ GatewayLoad GatewayEditor::open(const std::filesystem::path& projectDir) {
     for (auto& grid : grids_)
         grid.clearRows(0);
     const auto parGen = projectDir / ParGenFileName;
-    modeMaster_ = Is_a_Master(parGen);
-    rx2List_ = rx2ListFor(parGen);
+    const ParGenRecord parameters = loadParGen(parGen).record;
+    modeMaster_ = isGatewayMode(parameters);
+    rx2List_ = rx2ListForBand(bandText(parameters));
+    netId_ = parameters.LoRaWAN_NetID;
     file_ = projectDir / GatewayFileName;
     // taken first: a change between the two reads is seen as a change, never missed
     loaded_ = FileStamp::of(file_);
@@ -318,7 +324,7 @@ bool GatewayEditor::readyForImport(GridQuestions& questions) {
 }
 
 bool GatewayEditor::confirm(GridQuestions& questions, const SaveWarnings& warningsOf) {
-    if (!readyForImport(questions))
+    if (!readyForImport(questions) || (modeMaster_ && !assignAddresses(questions)))
         return false;
     if (const auto failure = Check_Data(devices_, modeMaster_, rx2List_)) {
         questions.refuse(*failure);
@@ -365,6 +371,55 @@ bool GatewayEditor::mayOverwrite(GridQuestions& questions) {
     return choice == ChangedFileChoice::Overwrite;
 }
 
+// On OK rather than when OTAA is picked: the row is complete then, and no address goes to a row the
+// user still turns to ABP, whose address the network server gives, or removes.
+bool GatewayEditor::assignAddresses(GridQuestions& questions) {
+    const auto range = addressRange();
+    if (!range) {
+        const auto saved = std::span(devices_.begin(), devices_.begin() + savedDeviceCount(devices_));
+        if (std::ranges::none_of(saved, needsDeviceAddress))
+            return true;
+        questions.refuse(unusableNetId(netId_));
+        return false;
+    }
+    const DeviceAddressAssignment assignment = assignDeviceAddresses(devices_, *range);
+    if (assignment.assigned > 0) {
+        showDevices();
+        changed_ = true;
+    }
+    if (assignment.leftWithout.empty())
+        return true;
+    const int first = assignment.leftWithout.front();
+    questions.refuse(noFreeAddress(first, *range));
+    goBackTo_ = Place{DeviceGrid, first};
+    return false;
+}
+
+void GatewayEditor::generateKeys(const std::vector<int>& rows, GridQuestions& questions,
+                                 const KeyGenerator& keys) {
+    storeDevices();
+    const bool anyActivation =
+        std::ranges::any_of(rows, [&](int row) { return !keyFieldsOf(devices_[row].ActMethod).empty(); });
+    if (!anyActivation)
+        return questions.refuse({msg::NoActivationForKeys, {}});
+    std::vector<int> holding = devicesWithKeys(devices_, rows);
+    bool overwrite = false;
+    if (!holding.empty()) {
+        for (int& row : holding)
+            ++row; // as the table numbers its rows
+        overwrite =
+            questions.ask({{msg::ReplaceKeysQuestion, {rowRanges(holding)}}, {msg::ReplaceKeysNoKeeps, {}}});
+    }
+    const auto generated = keys.generate(devices_, rows, overwrite);
+    if (!generated)
+        return questions.refuse(generated.error());
+    if (generated.value().generated == 0)
+        return;
+    for (const int row : rows)
+        showRecord(mutableGrid(DeviceGrid), row, devices_[row], DeviceColumns);
+    changed_ = true;
+}
+
 const DeviceList& GatewayEditor::shownRecords() {
     storeDevices();
     storeRules(UplinkGrid);
@@ -377,7 +432,10 @@ Result<ListImport> GatewayEditor::importDevices(const CsvTable& table, std::stri
     if (!modeMaster_)
         return Failure{msg::ListEndNode, {}};
     shownRecords(); // the file merges into what the tables show
-    return showImported(velloran::importDevices(devices_, table, source, {rx2List_, false}));
+    const auto range = addressRange();
+    if (!range)
+        return unusableNetId(netId_);
+    return showImported(velloran::importDevices(devices_, table, source, {rx2List_, false, range}));
 }
 
 Result<ListImport> GatewayEditor::importRules(const CsvTable& table, std::string_view source) {

@@ -3,8 +3,10 @@
 #include "common/Failure.h"
 #include "common/FileStamp.h"
 #include "lorawan/CellGrid.h"
+#include "lorawan/DeviceAddressRange.h"
 #include "lorawan/GatewayDocument.h"
 #include "lorawan/GatewayRecords.h"
+#include "lorawan/KeyGenerator.h"
 #include "lorawan/ListImport.h"
 
 #include <array>
@@ -59,6 +61,8 @@ public:
 
     bool modeMaster() const { return modeMaster_; }
     Rx2List rx2List() const { return rx2List_; }
+    // The addresses of the NetID of ParGen.xml; none when it is not six hexadecimal digits.
+    std::optional<DeviceAddressRange> addressRange() const { return DeviceAddressRange::ofNetId(netId_); }
     const DeviceList& devices() const { return devices_; }
     const CellGrid& grid(GridId id) const { return grids_[id]; }
     GridId lastGrid() const { return lastGrid_; }
@@ -95,10 +99,16 @@ public:
     // What records that pass the checks may do other than meant; none where they do as meant.
     using SaveWarnings = std::function<std::vector<Failure>(const DeviceList& records)>;
 
-    // OK: asks about rows that would not be kept, validates, asks whether to save despite the
-    // `warningsOf` the records, asks before replacing a file that was not read whole, and saves. True
-    // when saved; otherwise the editor stays as it is.
+    // OK: asks about rows that would not be kept, gives devices activated over the air without a
+    // Device Address one of the NetID's, validates, asks whether to save despite the `warningsOf` the
+    // records, asks before replacing a file that was not read whole, and saves. True when saved;
+    // otherwise the editor stays as it is.
     bool confirm(GridQuestions& questions, const SaveWarnings& warningsOf = {});
+
+    // Generates the keys the devices of the device table's `rows` lack for their activation; asks
+    // first whether the keys those rows hold are to be replaced as well.
+    void generateKeys(const std::vector<int>& rows, GridQuestions& questions,
+                      const KeyGenerator& keys = KeyGenerator());
 
     // The records as the tables show them, each rule table as far as its stop row: what OK would save.
     const DeviceList& shownRecords();
@@ -128,6 +138,7 @@ private:
     Result<ListImport> showImported(Result<ListImport> imported);
     bool acceptWarnings(const std::vector<Failure>& warnings, GridQuestions& questions);
     bool mayOverwrite(GridQuestions& questions);
+    bool assignAddresses(GridQuestions& questions);
 
     DeviceList devices_;
     std::array<CellGrid, 3> grids_;
@@ -135,6 +146,7 @@ private:
     std::array<bool, 3> doCopy_{}; // DoCopy_Dev, DoCopy_Up, DoCopy_Down
     std::filesystem::path file_;
     Rx2List rx2List_;
+    std::string netId_; // of ParGen.xml, as written
     GridId lastGrid_ = DeviceGrid;
     std::optional<Place> goBackTo_;
     int shownDevice_ = 0;

@@ -26,9 +26,10 @@ std::int64_t refusedRowCount(const std::vector<RowFailure>& failures);
 // What an import did. Nothing changes unless every row passes: with row failures the list is as it was.
 struct ListImport {
     std::vector<RowFailure> rowFailures;
-    int updated = 0; // devices the file changed: their fields, or their rule lists
-    int added = 0;   // devices appended; for rules, the rules the file holds
-    int devices = 0; // devices in the list afterwards
+    int updated = 0;  // devices the file changed: their fields, or their rule lists
+    int added = 0;    // devices appended; for rules, the rules the file holds
+    int devices = 0;  // devices in the list afterwards
+    int assigned = 0; // Device Addresses given to devices activated over the air
 };
 
 // The line an import ends with: the devices it changed and added, and how many the list holds.

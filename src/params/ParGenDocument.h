@@ -26,7 +26,8 @@ struct ParGenLoad {
 // field's default; the document's first node is its root whatever it is.
 ParGenLoad loadParGen(const std::filesystem::path& file);
 
-// The whole document: root Par_Gen, the version comment, the 51 elements in order, nothing else.
+// The whole document: root Par_Gen, the version comment, the elements of parGenElements() in order,
+// nothing else.
 std::string parGenText(const ParGenRecord& record);
 
 // Writes parGenText whole, replacing the file, under the lock of the folder's project.

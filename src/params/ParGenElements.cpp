@@ -21,7 +21,7 @@ ItemList bandRx2Datarates(const ParGenRecord& record) {
     return rx2DatarateItems(bandText(record));
 }
 
-const std::array<ParGenElement, 52> elements = {{
+const std::array<ParGenElement, 53> elements = {{
     {"Eth_Conn_Device_Name", "E_EthConn_Device_Name", TextField{&R::Eth_Conn_Device_Name}},
     {"Eth_Conn_DHCP_Cable", "CB_EthConn_En_DHCP_Cable", FlagField{&R::Eth_Conn_DHCP_Cable}},
     {"Eth_Conn_DHCP_WiFi", "CB_EthConn_En_DHCP_WiFi", FlagField{&R::Eth_Conn_DHCP_WiFi}, LoadRule::NotRead},
@@ -67,6 +67,7 @@ const std::array<ParGenElement, 52> elements = {{
     {"LoRaWAN_Frequency_Sub_Band", "CB_LoRaWAN_FreqSubBand",
      ItemTextField{&R::LoRaWAN_Frequency_Sub_Band, fixedList<LoRaWAN_FreqSubBand_Items>}},
     {"LoRaWAN_Gateway_EUI", "E_LoRaWAN_Gateway_EUI", TextField{&R::LoRaWAN_Gateway_EUI}},
+    {"LoRaWAN_NetID", "E_LoRaWAN_NetID", TextField{&R::LoRaWAN_NetID}},
 
     {"MODBUS_SLAVE_SERIAL", "CB_ModbusSlave_Serial",
      ItemIndexField{&R::MODBUS_SLAVE_SERIAL, fixedList<ModbusSlave_Serial_Items>}},

@@ -47,7 +47,7 @@ struct ParGenElement {
     LoadRule load = LoadRule::Direct;
 };
 
-// The 52 elements in document order.
+// The 53 elements in document order.
 std::span<const ParGenElement> parGenElements();
 
 // The name of the element that holds `field`.

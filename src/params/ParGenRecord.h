@@ -12,6 +12,9 @@ namespace velloran {
 // The characters of the converter's host name that bank 1 keeps; the editor takes no more.
 inline constexpr std::size_t DeviceNameCharacters = 31;
 
+// A NetID is 24 bits, written as six hexadecimal digits.
+inline constexpr std::size_t NetIdDigits = 6;
+
 // The communication parameters of one project, one field per element of ParGen.xml and named after
 // it. Texts are kept as typed: numbers are only checked when the user confirms. A list field holds
 // the index of the chosen item, -1 when none is chosen. The defaults are those of a new project and
@@ -58,6 +61,9 @@ struct ParGenRecord {
     // the packet forwarder's gateway_ID, 16 hexadecimal digits; empty keeps the band's fixed one, which
     // every converter shares
     std::string LoRaWAN_Gateway_EUI;
+    // the NetID of the network the devices belong to; a device activated over the air without a
+    // Device Address gets one of its addresses. 000000 is the NetID of private networks.
+    std::string LoRaWAN_NetID = "000000";
 
     // Modbus slave serial line
     int MODBUS_SLAVE_SERIAL = 1;   // ModbusSlave_Serial_Items

@@ -124,6 +124,10 @@ void checkLoRaWAN(const R& record, Failures& failures) {
     failures.require(gatewayEui.empty() ||
                          (gatewayEui.size() == GatewayEuiDigits && isShortHex(gatewayEui, GatewayEuiDigits)),
                      msg::GatewayEuiNotHex, {std::int64_t{GatewayEuiDigits}});
+    // the Device Addresses handed out are the NetID's, so it is always a whole one
+    const std::string_view netId = trimmed(record.LoRaWAN_NetID);
+    failures.require(netId.size() == NetIdDigits && isShortHex(netId, NetIdDigits), msg::NetIdNotHex,
+                     {static_cast<std::int64_t>(NetIdDigits)});
 }
 
 void checkModbusSlave(const R& record, Failures& failures) {

@@ -332,6 +332,21 @@
     X(GatewayEuiNotHex, 2710) /* digits */ \
     X(GatewayEuiCaption, 2711) \
     X(GatewayEuiHint, 2712) \
+    X(NetIdNotHex, 2713) /* digits */ \
+    X(NetIdCaption, 2714) \
+    X(NetIdHint, 2715) \
+    /* Device Addresses assigned to devices activated over the air, and keys generated (2716-2729) */ \
+    X(DeviceAddressesAssigned, 2716) /* count, first and last address, NetID */ \
+    X(NoFreeDeviceAddress, 2717) /* device, NetID, first and last address */ \
+    X(NetIdUnusable, 2718) /* the NetID's text, digits */ \
+    X(GenerateKeysCaption, 2719) \
+    X(GenerateKeysHint, 2720) \
+    X(ReplaceKeysQuestion, 2721) /* rows */ \
+    X(ReplaceKeysNoKeeps, 2722) /* the question's last line */ \
+    X(NoActivationForKeys, 2723) \
+    X(KeysGenerated, 2724) /* keys, devices, keys replaced, keys kept */ \
+    X(RandomSourceFailed, 2725) /* the system's reason */ \
+    X(MenuGenerateKeys, 2726) \
     /* Warnings that never block: check prints them, the editors show them before saving (2730-2749) */ \
     X(DefaultServerPortUpUnused, 2730) /* port, host, the port the host takes */ \
     X(DefaultServerPortDownUnused, 2731) /* port, host, the port the host takes */ \

@@ -181,6 +181,8 @@ std::vector<AgreementCase> parameterCases() {
             {"GatewayEui17Digits", element("LoRaWAN_Gateway_EUI", "00800000A00012345"), {}, Verdict::Refused},
             {"GatewayEuiNotHex", element("LoRaWAN_Gateway_EUI", "00800000A000123G"), {}, Verdict::Refused},
             {"GatewayEuiEmpty", element("LoRaWAN_Gateway_EUI", ""), {}, Verdict::Compiles},
+            {"NetIdSixDigits", element("LoRaWAN_NetID", "00001a"), {}, Verdict::Compiles},
+            {"NetIdFiveDigits", element("LoRaWAN_NetID", "00013"), {}, Verdict::Refused},
             {"EndNodeUsesTheDefaultServer",
              element("LoRaWAN_Mode", "End Node") + element("LoRaWAN_Server_Port_Up", "abc"),
              {},

@@ -331,6 +331,46 @@ TEST_F(Editor, OkSavesWhatTheTablesHold) {
     EXPECT_EQ(saved[1].UpLinkRules.size(), 2u);
 }
 
+constexpr int DevAddColumn = 9;
+
+// Type 7, NwkID 1: FE000081 to FE0000FF to give. OK fills the blank addresses; with a NetID that is
+// none it says so and saves nothing.
+TEST_F(Editor, OkGivesTheNetIdsLowestFreeAddressesOrSaysWhyNot) {
+    std::string list;
+    for (int i = 1; i <= 3; ++i)
+        list += numberedDevice(i, OTAA);
+    const std::string document = test::gatewayXml(list);
+    ASSERT_TRUE(open(document, test::parGenXml("<LoRaWAN_NetID>E00001</LoRaWAN_NetID>")).complete());
+    type(DeviceGrid, 0, DevAddColumn, "FE000081");
+    type(DeviceGrid, 1, DevAddColumn, "");
+    type(DeviceGrid, 2, DevAddColumn, "");
+    ASSERT_TRUE(editor.confirm(questions)) << questions.refused.size();
+    EXPECT_EQ(cell(DeviceGrid, 1, DevAddColumn), "FE000082");
+    EXPECT_EQ(cell(DeviceGrid, 2, DevAddColumn), "FE000083");
+
+    ASSERT_TRUE(open(document, test::parGenXml("<LoRaWAN_NetID>E0000</LoRaWAN_NetID>")).complete());
+    type(DeviceGrid, 1, DevAddColumn, "");
+    EXPECT_FALSE(editor.confirm(questions));
+    ASSERT_EQ(questions.refused.size(), 1u);
+    EXPECT_EQ(questions.refused[0], (Failure{msg::NetIdUnusable, {std::string("E0000"), std::int64_t{6}}}));
+    EXPECT_EQ(fileText(), document);
+}
+
+// A source that fails leaves every key as it was and says so.
+TEST_F(Editor, GeneratingKeysFromAFailingSourceChangesNothing) {
+    openDevices(1);
+    type(DeviceGrid, 0, NetSessKeyColumn, "");
+    const KeyGenerator failing([](std::span<std::uint8_t>) -> Result<void> {
+        return Failure{msg::RandomSourceFailed, {std::string("no entropy")}};
+    });
+    editor.generateKeys({0}, questions, failing);
+    EXPECT_EQ(questions.asked.size(), 1u) << "about the session key the device holds";
+    ASSERT_EQ(questions.refused.size(), 1u);
+    EXPECT_EQ(questions.refused[0].message, msg::RandomSourceFailed);
+    EXPECT_EQ(cell(DeviceGrid, 0, NetSessKeyColumn), "");
+    EXPECT_EQ(cell(DeviceGrid, 0, AppSessKeyColumn), "101112131415161718191A1B1C1D1E1F");
+}
+
 // An import adds a device while the editor is open; OK then asks, and each answer does what it says.
 TEST_F(Editor, OkAfterAnImportAsksAndGoesBackByDefault) {
     for (const auto choice :

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -484,6 +485,22 @@ TEST_F(GatewayWindow, ImportedDevicesAreShownAndSavedOnlyByOK) {
     EXPECT_EQ(saved()[1].DeviceName, "new");
 }
 
+// A vendor's sheet of a device activated over the air, without its address.
+TEST_F(GatewayWindow, AnImportSaysHowManyAddressesItGave) {
+    writeDocument(test::deviceXml(test::CompleteDevice));
+    files.opens = {listFile("tts.csv",
+                            "dev_eui;join_eui;app_key\n"
+                            "70B3D57ED0000002;0000000000000001;000102030405060708090A0B0C0D0E0F\n")};
+    open();
+    chooseFromListMenu("MI_Import_Devices");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              "0 devices updated, 1 added; the list holds 2 devices\n"
+              "1 Device Addresses assigned from 00000000-01FFFFFF, the addresses of NetID 000000\n"
+              "The imported values are saved when you press OK.");
+    EXPECT_EQ(cellText(devices(), 1, 9), "00000001");
+}
+
 // The lists and the map without the mouse: each item has a shortcut, and the menu bar opens by Alt.
 TEST_F(GatewayWindow, TheListMenuIsReachedByTheKeyboard) {
     writeDocument(test::deviceXml(test::CompleteDevice));
@@ -614,6 +631,80 @@ TEST_F(GatewayWindow, OkWarnsOfRulesWritingTheSameBytesAndSavesOnlyWhenAccepted)
     click("Btn_OK");
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(saved()[1].UpLinkRules[0].PosBit, "12");
+}
+
+// Rows 1 to 3 selected with the mouse: the ABP device without keys gets both session keys, the OTAA
+// device its application key; device 1's keys are kept when the user answers No, and replaced when,
+// from the menu, the user answers Yes. Row 4, not selected, gets its keys only when it is.
+TEST_F(GatewayWindow, GenerateKeysFillsTheSelectedRowsAndAsksBeforeReplacingAKey) {
+    const auto abp =
+        test::with(test::with(test::CompleteDevice, "NetworkSessionKey", ""), "ApplicationSessionKey", "");
+    const auto numbered = [](test::Attributes device, char digit) {
+        return test::with(test::with(device, "DeviceEUI", std::string("70B3D57ED000000") + digit),
+                          "DeviceAddress", std::string("26011BD") + digit);
+    };
+    const auto otaa = test::with(test::with(abp, "ActivationMethod", OTAA), "ApplicationKey", "");
+    writeDocument(test::deviceXml(test::CompleteDevice) + test::deviceXml(numbered(abp, '2')) +
+                  test::deviceXml(numbered(otaa, '3')) + test::deviceXml(numbered(abp, '4')));
+    open();
+    clickCell(devices(), 0, DeviceName);
+    const QModelIndex third = devices()->model()->index(2, DeviceName);
+    QTest::mouseClick(devices()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      devices()->visualRect(third).center());
+    boxes.answerNext(false);
+    click("Btn_GenKeys");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, "question");
+    EXPECT_EQ(boxes.shown[0].text,
+              "Selected rows already holding keys: 1. Replace their keys with new ones too?\n"
+              "No keeps them; the missing keys are generated either way.");
+    const QRegularExpression key(QStringLiteral("^[0-9A-F]{32}$"));
+    EXPECT_EQ(cellText(devices(), 0, NetSessKeyColumn), "000102030405060708090A0B0C0D0E0F");
+    for (auto [row, column] : {std::pair{1, NetSessKeyColumn}, {1, AppSessKeyColumn}, {2, AppKeyColumn}})
+        EXPECT_TRUE(key.match(cellText(devices(), row, column)).hasMatch()) << row << ", " << column;
+    EXPECT_NE(cellText(devices(), 1, NetSessKeyColumn), cellText(devices(), 1, AppSessKeyColumn));
+    EXPECT_EQ(cellText(devices(), 2, NetSessKeyColumn), "") << "OTAA has no session keys to type";
+    EXPECT_EQ(cellText(devices(), 3, NetSessKeyColumn), "");
+
+    const QString second = cellText(devices(), 1, NetSessKeyColumn);
+    boxes.answerNext(true);
+    chooseFromListMenu("MI_Generate_Keys"); // on row 1, which the right click selects
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_TRUE(key.match(cellText(devices(), 0, NetSessKeyColumn)).hasMatch());
+    EXPECT_NE(cellText(devices(), 0, NetSessKeyColumn), "000102030405060708090A0B0C0D0E0F");
+    EXPECT_EQ(cellText(devices(), 1, NetSessKeyColumn), second);
+
+    clickCell(devices(), 3, DeviceName);
+    click("Btn_GenKeys");
+    EXPECT_EQ(boxes.shown.size(), 2u) << "no key to replace, no question";
+    click("Btn_OK");
+    EXPECT_FALSE(window->isVisible()) << boxes.texts().join('\n').toStdString();
+    const DeviceList records = saved();
+    EXPECT_EQ(QString::fromStdString(records[0].NetSessKey), cellText(devices(), 0, NetSessKeyColumn));
+    EXPECT_EQ(QString::fromStdString(records[2].AppKey), cellText(devices(), 2, AppKeyColumn));
+    EXPECT_TRUE(key.match(QString::fromStdString(records[3].AppSessKey)).hasMatch());
+}
+
+TEST_F(GatewayWindow, GenerateKeysWithoutAnActivationMethodSaysWhatIsMissing) {
+    writeDocument(test::deviceXml(test::with(test::CompleteDevice, "ActivationMethod", "")));
+    open();
+    clickCell(devices(), 0, DeviceName);
+    click("Btn_GenKeys");
+    EXPECT_EQ(boxes.texts(),
+              QStringList{"No key generated: choose the activation method of the selected devices "
+                          "first, it decides which keys they need"});
+}
+
+// The addresses of the project's NetID: an OTAA device left without one gets the range's first free
+// address when the user presses OK.
+TEST_F(GatewayWindow, OKGivesAnOtaaDeviceWithoutAnAddressOneOfTheNetIds) {
+    dir.write("ParGen.xml", test::parGenXml("<LoRaWAN_NetID>000013</LoRaWAN_NetID>"));
+    writeDocument(test::deviceXml(
+        test::with(test::with(test::CompleteDevice, "ActivationMethod", OTAA), "DeviceAddress", "")));
+    open();
+    click("Btn_OK");
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(saved()[0].DevAdd, "26000001");
 }
 
 TEST_F(GatewayWindow, ShowsTheLayoutAndTexts) {

@@ -124,6 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
                      r.MODBUS_SLAVE_PARITY = 2;
                  },
                  std::nullopt},
+        RuleCase{"NetIdOfTheThingsNetworkLowerCase", [](R& r) { r.LoRaWAN_NetID = " 00001a "; },
+                 std::nullopt},
+        RuleCase{"NetIdFiveDigits", [](R& r) { r.LoRaWAN_NetID = "00000"; }, msg::NetIdNotHex},
+        RuleCase{"NetIdSevenDigits", [](R& r) { r.LoRaWAN_NetID = "0000000"; }, msg::NetIdNotHex},
+        RuleCase{"NetIdNotHex", [](R& r) { r.LoRaWAN_NetID = "00000G"; }, msg::NetIdNotHex},
+        RuleCase{"NetIdEmpty", [](R& r) { r.LoRaWAN_NetID = ""; }, msg::NetIdNotHex},
         RuleCase{"IdDeviceZero", [](R& r) { r.MODBUS_SLAVE_IDDEVICE = "0"; }, msg::SlaveIdOutOfRange},
         RuleCase{"IdDeviceOne", [](R& r) { r.MODBUS_SLAVE_IDDEVICE = "1"; }, std::nullopt},
         RuleCase{"IdDevice247", [](R& r) { r.MODBUS_SLAVE_IDDEVICE = "247"; }, std::nullopt},

@@ -58,7 +58,7 @@ struct DeviceListController::Items {
         QKeyCombination shortcut;
         void (DeviceListController::*handler)();
     };
-    static constexpr std::array<Item, 5> all = {{
+    static constexpr std::array<Item, 6> all = {{
         {"MI_Import_Devices", msg::MenuImportDevices, Qt::CTRL | Qt::Key_I,
          &DeviceListController::importDevices},
         {"MI_Export_Devices", msg::MenuExportDevices, Qt::CTRL | Qt::Key_E,
@@ -67,6 +67,8 @@ struct DeviceListController::Items {
          &DeviceListController::importRules},
         {"MI_Export_Rules", msg::MenuExportRules, Qt::CTRL | Qt::SHIFT | Qt::Key_E,
          &DeviceListController::exportRuleList},
+        {"MI_Generate_Keys", msg::MenuGenerateKeys, Qt::CTRL | Qt::Key_K,
+         &DeviceListController::generateKeys},
         {"MI_Data_Area_Map", msg::MenuDataAreaMap, Qt::CTRL | Qt::Key_M,
          &DeviceListController::showDataAreaMap},
     }};
@@ -88,8 +90,12 @@ void DeviceListController::buildMenu() {
         action->setShortcut(item.shortcut);
         connect(action, &QAction::triggered, this, item.handler);
         actions_.push_back(action);
+        if (item.handler == &DeviceListController::generateKeys)
+            keysAction_ = action;
     }
-    menu_->insertSeparator(actions_.back()); // the map apart from the lists
+    // the lists, the keys and the map apart
+    menu_->insertSeparator(keysAction_);
+    menu_->insertSeparator(actions_.back());
     TFTry_Uplink::addMenuItem(*menu_, messages_, boxes_, [this] {
         return TFTry_Uplink::Records{projectDir_, &editor_.shownRecords()};
     });
@@ -108,17 +114,29 @@ void DeviceListController::Set_Lang() {
 }
 
 void DeviceListController::importDevices() {
-    importList(msg::ImportDevicesCaption, &GatewayEditor::importDevices, devicesImported);
+    importList(msg::ImportDevicesCaption, &GatewayEditor::importDevices, [this](const ListImport& report) {
+        return deviceImportSummary(report, editor_.addressRange());
+    });
 }
 
 void DeviceListController::importRules() {
-    importList(msg::ImportRulesCaption, &GatewayEditor::importRules, rulesImported);
+    importList(msg::ImportRulesCaption, &GatewayEditor::importRules,
+               [](const ListImport& report) { return std::vector<MessageText>{rulesImported(report)}; });
+}
+
+void DeviceListController::generateKeys() {
+    GridQuestionBoxes questions(window_, messages_, boxes_);
+    editor_.generateKeys(tables_.selectedDevices(), questions);
+    tables_.refresh();
+}
+
+void DeviceListController::enableKeys(bool enabled) {
+    keysAction_->setEnabled(enabled);
 }
 
 // The file is read before the user is asked about rows the import would drop, so that cancelling the
 // file dialog or picking an unreadable file changes nothing.
-void DeviceListController::importList(int caption, ListImporter import,
-                                      MessageText (*summary)(const ListImport&)) {
+void DeviceListController::importList(int caption, ListImporter import, const ImportSummary& summary) {
     // where the exports are offered to be saved
     const auto path = files_.openFile(window_, messageText(messages_, caption),
                                       QString::fromStdString(pathToUtf8(projectDir_)),
@@ -141,7 +159,7 @@ void DeviceListController::importList(int caption, ListImporter import,
         return reportRefusedRows(source, imported.value().rowFailures);
     tables_.refresh();
     tables_.showDevice();
-    boxes_.information(window_, failureText(messages_, summary(imported.value())) + '\n' +
+    boxes_.information(window_, failureLines(messages_, summary(imported.value())) + '\n' +
                                     messageText(messages_, msg::ImportedSavedOnOK));
 }
 

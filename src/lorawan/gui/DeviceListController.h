@@ -30,9 +30,10 @@ class DeviceListController : public QObject {
 public:
     // What an import asks of the window that shows the tables.
     struct Tables {
-        std::function<void()> refresh;    // the tables show the editor's records again
-        std::function<void()> goBack;     // to the cell the editor names
-        std::function<void()> showDevice; // the device row the editor shows
+        std::function<void()> refresh;                     // the tables show the editor's records again
+        std::function<void()> goBack;                      // to the cell the editor names
+        std::function<void()> showDevice;                  // the device row the editor shows
+        std::function<std::vector<int>()> selectedDevices; // the device rows the user selected
     };
 
     // `projectDir` is read at each use: the project may change while the window lives.
@@ -43,6 +44,10 @@ public:
     // The menu also opens where the user right-clicks the device table.
     void openOnRightClick(GatewayTableView* devices);
     void Set_Lang();
+    // The missing keys of the selected devices, asking before replacing any; from the menu or a button.
+    void generateKeys();
+    // Keys are a device's: end-node mode, which has no device table, offers none.
+    void enableKeys(bool enabled);
 
 private:
     struct Items; // each action's name, caption, shortcut and handler
@@ -51,7 +56,8 @@ private:
     void importDevices();
     void importRules();
     using ListImporter = Result<ListImport> (GatewayEditor::*)(const CsvTable&, std::string_view);
-    void importList(int caption, ListImporter import, MessageText (*summary)(const ListImport&));
+    using ImportSummary = std::function<std::vector<MessageText>(const ListImport&)>;
+    void importList(int caption, ListImporter import, const ImportSummary& summary);
     void reportRefusedRows(const std::string& source, const std::vector<RowFailure>& refused);
     void exportDeviceList();
     void exportRuleList();
@@ -67,6 +73,7 @@ private:
     Tables tables_;
     QMenu* menu_ = nullptr;
     std::vector<QAction*> actions_; // in the order of Items::all
+    QAction* keysAction_ = nullptr;
     TFData_Area_Map* mapWindow_ = nullptr;
 };
 

@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <set>
+
 namespace velloran {
 namespace {
 
@@ -48,13 +50,14 @@ struct RowButton {
     int hint;
 };
 
-constexpr std::array<RowButton, 6> Buttons = {{
+constexpr std::array<RowButton, 7> Buttons = {{
     {"Btn_OK", msg::GatewayOK, msg::GatewayOKHint},
     {"Btn_Cancel", msg::GatewayCancel, msg::GatewayCancelHint},
     {"Btn_DelRow", msg::GatewayDeleteRow, msg::GatewayDeleteRowHint},
     {"Btn_InsRow", msg::GatewayInsertRow, msg::GatewayInsertRowHint},
     {"Btn_CopyRow", msg::GatewayCopyRow, msg::GatewayCopyRowHint},
     {"Btn_PasteRow", msg::GatewayPasteRow, msg::GatewayPasteRowHint},
+    {"Btn_GenKeys", msg::GenerateKeysCaption, msg::GenerateKeysHint},
 }};
 
 } // namespace
@@ -133,7 +136,9 @@ GatewayTableView* TFLoRaWAN_Gateway::buildTable(GridId grid, const char* name) {
     view->setItemDelegate(new CellListDelegate(editor_, view));
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(RowHeight);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // several device rows at once for their keys; a rule is always one row
+    view->setSelectionMode(grid == DeviceGrid ? QAbstractItemView::ExtendedSelection
+                                              : QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
@@ -144,7 +149,8 @@ GatewayTableView* TFLoRaWAN_Gateway::buildTable(GridId grid, const char* name) {
 
 void TFLoRaWAN_Gateway::buildListMenu(QVBoxLayout* layout) {
     DeviceListController::Tables tables{[this] { refreshTables(); }, [this] { goBack(); },
-                                        [this] { showDeviceRow(editor_.shownDevice()); }};
+                                        [this] { showDeviceRow(editor_.shownDevice()); },
+                                        [this] { return selectedDeviceRows(); }};
     lists_ = new DeviceListController(this, editor_, values_.projectDir, messages_, boxes_, files_,
                                       std::move(tables));
     lists_->openOnRightClick(views_[DeviceGrid]);
@@ -172,8 +178,9 @@ QWidget* TFLoRaWAN_Gateway::buildButtons() {
         layout->addWidget(buttons[i]);
     }
     layout->addStretch(1);
-    auto [ok, cancel, del, ins, copy, paste] = buttons;
+    auto [ok, cancel, del, ins, copy, paste, keys] = buttons;
     okButton_ = ok;
+    keysButton_ = keys;
     connect(ok, &QPushButton::clicked, this, &TFLoRaWAN_Gateway::Btn_OKClick);
     connect(cancel, &QPushButton::clicked, this, &TFLoRaWAN_Gateway::reject);
     connect(del, &QPushButton::clicked, this, [this, del] { rowButton(del, &GatewayEditor::deleteRow); });
@@ -184,6 +191,10 @@ QWidget* TFLoRaWAN_Gateway::buildButtons() {
     });
     connect(paste, &QPushButton::clicked, this,
             [this, paste] { rowButton(paste, &GatewayEditor::pasteRow); });
+    connect(keys, &QPushButton::clicked, this, [this, keys] {
+        keys->setFocus(Qt::OtherFocusReason); // a key being typed is stored first
+        lists_->generateKeys();
+    });
     return panel;
 }
 
@@ -232,6 +243,8 @@ void TFLoRaWAN_Gateway::reportLoad(const GatewayLoad& load) {
 void TFLoRaWAN_Gateway::layOutByMode() {
     const bool gateway = editor_.modeMaster();
     devicePanel_->setVisible(gateway);
+    keysButton_->setVisible(gateway);
+    lists_->enableKeys(gateway);
     const QSignalBlocker quiet(tabs_);
     tabs_->clear();
     tabs_->addTab(sheets_[gateway ? 0 : 1], QString());
@@ -334,6 +347,16 @@ void TFLoRaWAN_Gateway::rowButton(QPushButton* button,
         showDeviceRow(editor_.shownDevice());
     if (editor_.goBackTo())
         goBack();
+}
+
+// The rows of the selected device cells, or the current row when none is selected.
+std::vector<int> TFLoRaWAN_Gateway::selectedDeviceRows() const {
+    std::set<int> rows;
+    for (const QModelIndex& cell : views_[DeviceGrid]->selectionModel()->selectedIndexes())
+        rows.insert(cell.row());
+    if (rows.empty())
+        rows.insert(currentRow(DeviceGrid));
+    return {rows.begin(), rows.end()};
 }
 
 void TFLoRaWAN_Gateway::goBack() {

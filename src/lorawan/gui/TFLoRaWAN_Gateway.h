@@ -7,7 +7,9 @@
 
 #include <array>
 #include <filesystem>
+#include <vector>
 
+class QAction;
 class QLabel;
 class QMenuBar;
 class QSplitter;
@@ -74,6 +76,7 @@ private:
     void refreshTables();
     void showDeviceRow(int row);
     void goBack();
+    std::vector<int> selectedDeviceRows() const;
     int currentRow(GridId grid) const;
     bool holdsFocus(GridId grid, QWidget* widget) const;
 
@@ -91,6 +94,7 @@ private:
     QTabWidget* tabs_ = nullptr;
     QPushButton* okButton_ = nullptr;
     DeviceListController* lists_ = nullptr;
+    QPushButton* keysButton_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     std::array<QWidget*, 2> sheets_{}; // uplink, downlink
     bool movingSelection_ = false;     // the window moves the device row itself

@@ -154,6 +154,11 @@ void TFParGen::buildLoRaWAN(CollapsiblePanel* panel) {
     buildServerRows(panel);
     rows_.addListRow(panel->rows(), "L_LoRaWAN_Network_Type", msg::NetworkTypeCaption,
                      "CB_LoRaWAN_Network_Type", msg::NetworkTypeHint);
+    // whose addresses devices activated over the air are given
+    auto* netId = rows_.addEditRow(panel->rows(), "L_LoRaWAN_NetID", msg::NetIdCaption, "E_LoRaWAN_NetID",
+                                   msg::NetIdHint);
+    limitTyping(netId, static_cast<int>(NetIdDigits));
+    netId->installEventFilter(hexKeys_);
     rows_.addEditRow(panel->rows(), "L_LoRaWAN_Diag_Pos", msg::DiagnosticPositionCaption,
                      "E_LoRaWAN_Diag_Pos", msg::DiagnosticPositionHint);
     rows_.addListRow(panel->rows(), "L_LoRaWAN_RX2_Datarate", msg::Rx2DatarateCaption,
