@@ -1,10 +1,10 @@
 #include "app/Projects.h"
 
-#include "text/MessageCatalogue.h"
 #include "common/Utf.h"
 #include "common/Workspace.h"
 #include "lorawan/GatewayDocument.h"
 #include "params/ParGenDocument.h"
+#include "text/MessageCatalogue.h"
 
 #include <system_error>
 #include <utility>
@@ -124,7 +124,8 @@ Result<void> Create_Project(ProgramState& state, const std::string& name) {
     if (fs::exists(folder, error) || nameTakenIgnoringCase(state.run.Projects_Dir, name))
         return Failure{msg::NewProjectFolderExists, {}};
     if (!fs::create_directory(folder, error) || error)
-        return error ? cannotCreate(folder, error) : Failure{msg::NewProjectFolderExists, {}}; // made meanwhile
+        return error ? cannotCreate(folder, error)
+                     : Failure{msg::NewProjectFolderExists, {}}; // made meanwhile
     createFolder(folder / "bin");
     state.settings.Project_Name = name;
     state.run.Project_Dir = folder;

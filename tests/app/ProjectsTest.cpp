@@ -1,10 +1,9 @@
 #include "app/Projects.h"
 
-#include "text/MessageCatalogue.h"
-
 #include "support/CaseName.h"
 #include "support/FailureText.h"
 #include "support/TempDir.h"
+#include "text/MessageCatalogue.h"
 
 #include <gtest/gtest.h>
 
