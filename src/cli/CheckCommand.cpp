@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 #include "common/Utf.h"
 #include "compiler/BankCompiler.h"
+#include "text/MessageCatalogue.h"
 #include "text/Messages.h"
 
 #include <filesystem>
@@ -56,8 +57,8 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     std::error_code error;
     if (!std::filesystem::is_directory(request->projectDir, error)) {
-        err << "velloran-cli: no project folder \"" << request->projectDir.string() << "\"\n";
-        return ExitUsageOrUnreadable;
+        return reportFailure(err,
+                             Failure::unreadable(msg::ProjectFolderMissing, {request->projectDir.string()}));
     }
     auto failures = compiler::BankCompiler(request->projectDir).check();
     if (!failures) {

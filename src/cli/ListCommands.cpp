@@ -73,7 +73,7 @@ struct Project {
 std::unique_ptr<Project> openProject(const fs::path& dir, std::ostream& err) {
     std::error_code error;
     if (!fs::is_directory(dir, error)) {
-        err << "velloran-cli: no project folder \"" << dir.string() << "\"\n";
+        printFailure(err, Failure::unreadable(msg::ProjectFolderMissing, {dir.string()}));
         return nullptr;
     }
     auto project = std::make_unique<Project>();
@@ -94,6 +94,30 @@ std::unique_ptr<Project> openProject(const fs::path& dir, std::ostream& err) {
         printFailure(err, report);
     printFailure(err, Failure{msg::ListGatewayIncomplete, {project->gatewayFile().string()}});
     return nullptr;
+}
+
+// The project a command changes, under its lock from before it is read until it is saved; without
+// `project`, after telling why, when it is locked elsewhere or unreadable, `exitCode` says how the
+// command ends.
+struct ProjectToChange {
+    std::optional<ProjectLock> lock;
+    std::unique_ptr<Project> project;
+    int exitCode = ExitSuccess;
+};
+
+ProjectToChange openToChange(const std::string& dir, std::ostream& err) {
+    ProjectToChange opened;
+    auto lock = lockProject(pathFromUtf8(dir));
+    if (!lock) {
+        opened.exitCode = reportFailure(err, lock.error());
+        return opened;
+    }
+    if (lock.value())
+        opened.lock.emplace(std::move(*lock.value()));
+    opened.project = openProject(pathFromUtf8(dir), err);
+    if (!opened.project)
+        opened.exitCode = ExitUsageOrUnreadable;
+    return opened;
 }
 
 // A file that cannot be read, or is not CSV, is unreadable input whatever its message.
@@ -151,16 +175,12 @@ int importDevicesCommand(const Words& words, std::ostream& out, std::ostream& er
         err << DevicesUsage;
         return ExitUsageOrUnreadable;
     }
-    const auto lock = lockProject(pathFromUtf8(words.positional[0]));
-    if (!lock)
-        return reportFailure(err, lock.error());
-    const auto project = openProject(pathFromUtf8(words.positional[0]), err);
-    if (!project)
-        return ExitUsageOrUnreadable;
-    if (!project->modeMaster) {
-        printFailure(err, Failure{msg::ListEndNode, {}});
-        return ExitRefused;
-    }
+    const ProjectToChange opened = openToChange(words.positional[0], err);
+    if (!opened.project)
+        return opened.exitCode;
+    Project* project = opened.project.get();
+    if (!project->modeMaster)
+        return reportFailure(err, {msg::ListEndNode, {}});
     const std::string& file = words.positional[1];
     auto table = readCsvFile(file, err);
     if (!table)
@@ -184,12 +204,10 @@ int deviceKeysCommand(const Words& words, std::ostream& out, std::ostream& err) 
         err << DevicesUsage;
         return ExitUsageOrUnreadable;
     }
-    const auto lock = lockProject(pathFromUtf8(words.positional[0]));
-    if (!lock)
-        return reportFailure(err, lock.error());
-    const auto project = openProject(pathFromUtf8(words.positional[0]), err);
-    if (!project)
-        return ExitUsageOrUnreadable;
+    const ProjectToChange opened = openToChange(words.positional[0], err);
+    if (!opened.project)
+        return opened.exitCode;
+    Project* project = opened.project.get();
     if (!project->modeMaster)
         return reportFailure(err, {msg::ListEndNode, {}});
     std::vector<int> everyDevice(static_cast<std::size_t>(savedDeviceCount(project->devices)));
@@ -233,12 +251,10 @@ int importRulesCommand(const Words& words, std::ostream& out, std::ostream& err)
         err << RulesUsage;
         return ExitUsageOrUnreadable;
     }
-    const auto lock = lockProject(pathFromUtf8(words.positional[0]));
-    if (!lock)
-        return reportFailure(err, lock.error());
-    const auto project = openProject(pathFromUtf8(words.positional[0]), err);
-    if (!project)
-        return ExitUsageOrUnreadable;
+    const ProjectToChange opened = openToChange(words.positional[0], err);
+    if (!opened.project)
+        return opened.exitCode;
+    Project* project = opened.project.get();
     const std::string& file = words.positional[1];
     auto table = readCsvFile(file, err);
     if (!table)

@@ -145,8 +145,8 @@ int runMap(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     std::error_code error;
     if (!std::filesystem::is_directory(request->projectDir, error)) {
-        err << "velloran-cli: no project folder \"" << request->projectDir.string() << "\"\n";
-        return ExitUsageOrUnreadable;
+        return reportFailure(err,
+                             Failure::unreadable(msg::ProjectFolderMissing, {request->projectDir.string()}));
     }
     const auto map = compiler::Data_Area_Map(request->projectDir);
     if (!map)

@@ -242,7 +242,6 @@
     X(EchoReplyNotReceived, 2303) /* address, the system's reason */ \
     X(UpdateFileMissing, 2304) /* the file */ \
     X(IcmpServiceUnavailable, 2305) /* the system's reason (Windows) */ \
-    X(UpdaterNotStarted, 2306) /* the updater's path */ \
     X(LookingForDevice, 2307) /* the address pinged */ \
     X(UpdateRunning, 2308) \
     /* The options dialog, the language switch, the version check and About (2400-2499) */ \
