@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/Result.h"
-#include "common/SecureRandom.h"
 #include "lorawan/GatewayRecords.h"
+#include "lorawan/SecureRandom.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "common/SecureRandom.h"
+#include "lorawan/SecureRandom.h"
 
 #include "text/MessageCatalogue.h"
 
