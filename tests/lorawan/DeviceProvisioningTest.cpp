@@ -11,9 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
-#include <regex>
 #include <set>
+#include <string_view>
 
 namespace velloran {
 namespace {
@@ -148,9 +149,20 @@ struct KeysProject : Project {
     }
 };
 
+// 32 hexadecimal digits in a row, as a key would be printed. Counted by hand: std::regex draws a
+// false maybe-uninitialized warning from GCC 12 in the sanitizer build.
+bool holdsKeyDigits(std::string_view text) {
+    std::size_t run = 0;
+    for (const char c : text) {
+        run = std::isxdigit(static_cast<unsigned char>(c)) ? run + 1 : 0;
+        if (run == 32)
+            return true;
+    }
+    return false;
+}
+
 bool showsAKey(const CommandRun& run) {
-    const std::regex key("[0-9A-Fa-f]{32}");
-    return std::regex_search(run.out, key) || std::regex_search(run.err, key);
+    return holdsKeyDigits(run.out) || holdsKeyDigits(run.err);
 }
 
 TEST(DeviceKeys, GenerateFillsWhatIsMissingAndOverwriteReplacesTheRest) {
