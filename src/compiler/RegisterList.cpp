@@ -48,7 +48,9 @@ std::string functionsText(const std::vector<int>& functions) {
     for (const int function : functions) {
         char code[8];
         std::snprintf(code, sizeof code, "%02d", function);
-        text += (text.empty() ? "" : "/") + std::string(code);
+        if (!text.empty())
+            text += '/';
+        text += code;
     }
     return text;
 }
